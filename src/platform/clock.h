@@ -1,0 +1,19 @@
+// The only source of time for program logic.
+#pragma once
+
+#include <cstdint>
+
+namespace wlan {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds on a monotonic scale.
+  virtual uint64_t NowMs() = 0;
+  virtual void SleepMs(uint32_t ms) = 0;
+  // Seconds since 1970-01-01 UTC.
+  virtual int64_t UtcSecond() = 0;
+  virtual uint32_t RandomSeed() = 0;
+};
+
+}  // namespace wlan

@@ -1,0 +1,55 @@
+#include "platform/codepage.h"
+
+#include <array>
+
+namespace wlan {
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes the code page leaves undefined.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char ToAnsi(char16_t unit) {
+  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+  for (size_t i = 0; i < kHigh.size(); ++i) {
+    if (kHigh[i] != 0 && kHigh[i] == unit) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+char16_t FromAnsi(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80] != 0 ? kHigh[c - 0x80] : c;
+  return c;
+}
+
+}  // namespace
+
+std::string Utf16LeToAnsi(std::span<const uint8_t> utf16le) {
+  std::string out;
+  out.reserve(utf16le.size() / 2);
+  for (size_t i = 0; i + 1 < utf16le.size(); i += 2) {
+    char16_t unit = static_cast<char16_t>(utf16le[i] | (utf16le[i + 1] << 8));
+    // A surrogate pair is one character the code page cannot hold: one '?', as the system gives.
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < utf16le.size()) {
+      char16_t next = static_cast<char16_t>(utf16le[i + 2] | (utf16le[i + 3] << 8));
+      if (next >= 0xDC00 && next <= 0xDFFF) i += 2;
+    }
+    out.push_back(ToAnsi(unit));
+  }
+  return out;
+}
+
+std::string AnsiToUtf16Le(std::string_view ansi) {
+  std::string out;
+  out.reserve(ansi.size() * 2);
+  for (char c : ansi) {
+    char16_t unit = FromAnsi(static_cast<unsigned char>(c));
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+  }
+  return out;
+}
+
+}  // namespace wlan
