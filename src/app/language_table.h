@@ -1,0 +1,45 @@
+// The interface texts, looked up by key in the current language of the language file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/profile_file.h"
+
+namespace wlan {
+
+inline constexpr size_t kSectionNameBuffer = 200;
+inline constexpr size_t kTextBuffer = 2048;
+// An index with more languages than this is taken as its first ones; no real file comes near it, and each
+// entry costs a read of the file.
+inline constexpr int kMaxLanguages = 999;
+
+class LanguageTable {
+ public:
+  explicit LanguageTable(ProfileFile& files) : files_(files) {}
+
+  // Reads the language list; selects language 1 when there is one.
+  bool Load(std::string file, std::string index_section);
+  // Makes language n (1-based) current; out of range changes nothing.
+  bool Select(int n);
+  // The text exactly as the file has it (read anew each time), or the default. The result is a text,
+  // never a format.
+  std::string Lookup(std::string_view key, std::string_view default_text) const;
+
+  int Count() const { return static_cast<int>(sections_.size()); }
+  int Current() const { return current_; }
+  const std::string& CurrentSection() const { return current_section_; }
+  const std::vector<std::string>& SectionNames() const { return sections_; }
+  const std::string& File() const { return file_; }
+
+ private:
+  ProfileFile& files_;
+  std::vector<std::string> sections_;
+  int current_ = -1;
+  std::string file_;
+  std::string index_section_;
+  std::string current_section_;
+};
+
+}  // namespace wlan

@@ -1,0 +1,56 @@
+#include "app/program_config.h"
+
+#include <variant>
+
+namespace wlan {
+namespace {
+
+constexpr std::string_view kMainSection = "MAIN_INFO";
+constexpr std::string_view kAdapterSection = "ADAPTER_INFORMATION";
+
+struct Setting {
+  std::string_view key;
+  std::variant<std::string ProgramConfig::*, int ProgramConfig::*> field;
+};
+
+// In reading order; each default is the one ProgramConfig is built with.
+constexpr Setting kMainSettings[] = {
+    {"Company_Abbrev", &ProgramConfig::Company_Abbrev},
+    {"Show_BSSID", &ProgramConfig::Show_BSSID},
+    {"Show_dBm", &ProgramConfig::Show_dBm},
+    {"Main_Page_Update_Time_ms", &ProgramConfig::Main_Page_Update_Time_ms},
+    {"PseudoIBSSSupport", &ProgramConfig::PseudoIBSSSupport},
+    {"ML_SBCS_File", &ProgramConfig::ML_SBCS_File},
+    {"ML_Unicode_File", &ProgramConfig::ML_Unicode_File},
+    {"KVXOidMode", &ProgramConfig::KVXOidMode},
+    {"WPAMode", &ProgramConfig::WPAMode},
+    {"WPA2Mode", &ProgramConfig::WPA2Mode},
+    {"RC4WEPSupport", &ProgramConfig::RC4WEPSupport},
+};
+
+}  // namespace
+
+std::string ConfigFilePath(const std::string& base_path) { return base_path + "INI"; }
+
+ProgramConfig LoadProgramConfig(ProfileFile& files, const std::string& base_path) {
+  const std::string path = ConfigFilePath(base_path);
+  ProgramConfig config;
+  for (const Setting& setting : kMainSettings) {
+    if (auto text = std::get_if<std::string ProgramConfig::*>(&setting.field)) {
+      std::string& value = config.*(*text);
+      value = files.GetString(path, kMainSection, setting.key, value, kProfileStringBuffer);
+    } else {
+      int& value = config.*std::get<int ProgramConfig::*>(setting.field);
+      value = files.GetInt(path, kMainSection, setting.key, value);
+    }
+  }
+  for (size_t i = 0; i < kMaxMatchingDeviceIds; ++i) {
+    std::string id = files.GetString(path, kAdapterSection, "MatchingDeviceId" + std::to_string(i), "",
+                                     kProfileStringBuffer);
+    if (id.empty()) break;
+    config.MatchingDeviceId[i] = std::move(id);
+  }
+  return config;
+}
+
+}  // namespace wlan

@@ -1,0 +1,35 @@
+// The program's feature switches, display options and driven adapters, from the file beside the program.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/profile_file.h"
+
+namespace wlan {
+
+inline constexpr size_t kMatchingDeviceIdSlots = 21;  // the last slot always stays empty and ends the list
+inline constexpr size_t kMaxMatchingDeviceIds = 20;
+inline constexpr size_t kProfileStringBuffer = 256;
+
+struct ProgramConfig {
+  std::string Company_Abbrev = "OSTREL";
+  int Show_BSSID = 0;
+  int Show_dBm = 0;
+  int Main_Page_Update_Time_ms = 1000;
+  int PseudoIBSSSupport = 1;
+  std::string ML_SBCS_File = "KVMLa.INI";
+  std::string ML_Unicode_File = "KVMLu.INI";
+  int KVXOidMode = 0;
+  int WPAMode = 0;
+  int WPA2Mode = 0;
+  int RC4WEPSupport = 0;
+  std::array<std::string, kMatchingDeviceIdSlots> MatchingDeviceId;
+};
+
+// base_path is the program's full path up to and including its last dot.
+std::string ConfigFilePath(const std::string& base_path);
+// Every missing file, section or key gives its default; nothing is reported.
+ProgramConfig LoadProgramConfig(ProfileFile& files, const std::string& base_path);
+
+}  // namespace wlan
