@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,13 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view sections[] = {"", "S", "Language", "LastSetting", own_section};
   const std::string_view keys[] = {"", "K", "Key", ";c", own_key};
-  const size_t sizes[] = {0, 1, 2, 3, 30, 256, SIZE_MAX};
+  // Buffer sizes around the quote and truncation edges, picked by the input so each run stays quick.
+  const size_t sizes[] = {0, 1, 2, 3, 7, 30, 256, SIZE_MAX};
+  size_t pick = size > 0 ? data[size - 1] : 0;
   for (std::string_view section : sections) {
     for (std::string_view key : keys) {
-      for (size_t buffer_size : sizes) {
-        std::string value = wlan::ProfileStringFromBytes(file, section, key, " 'default' ", buffer_size);
-        if (buffer_size == 0 ? !value.empty() : value.size() > buffer_size - 1) abort();
-      }
+      size_t buffer_size = sizes[pick++ % std::size(sizes)];
+      std::string value = wlan::ProfileStringFromBytes(file, section, key, " 'default' ", buffer_size);
+      if (buffer_size == 0 ? !value.empty() : value.size() > buffer_size - 1) abort();
       wlan::ProfileIntFromBytes(file, section, key, -1);
     }
   }

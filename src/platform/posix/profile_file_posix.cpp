@@ -11,9 +11,6 @@
 namespace wlan {
 namespace {
 
-// The system turns names and defaults into UTF-16 first and fails on longer ones: such a name then matches
-// nothing. A longer default comes back as garbage there; we cut it instead.
-constexpr size_t kMaxArgumentChars = 32766;
 // GetPrivateProfileIntA reads the value into a buffer of this many characters before parsing it.
 constexpr size_t kIntBufferSize = 30;
 
@@ -123,7 +120,7 @@ Text<Unit> FitToBuffer(Text<Unit> text, size_t buffer_size) {
 
 // The default loses trailing spaces (not other blanks), though never its first character.
 std::string_view PrepareDefault(std::string_view text) {
-  text = UpToNul(text).substr(0, kMaxArgumentChars);
+  text = UpToNul(text).substr(0, kProfileArgumentLimit);
   size_t end = text.size();
   while (end > 1 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
@@ -131,7 +128,7 @@ std::string_view PrepareDefault(std::string_view text) {
 
 std::optional<std::string_view> PrepareName(std::string_view name) {
   name = UpToNul(name);
-  if (name.size() > kMaxArgumentChars) return std::nullopt;
+  if (name.size() > kProfileArgumentLimit) return std::nullopt;
   return Trim(name);
 }
 

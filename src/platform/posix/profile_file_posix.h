@@ -12,6 +12,11 @@
 
 namespace wlan {
 
+// The system converts names and defaults to UTF-16 first and cannot take more characters than this; Wine
+// then reads memory it does not own (a crash or garbage). A longer name matches nothing here, and a longer
+// default is cut to this length.
+inline constexpr size_t kProfileArgumentLimit = 32766;
+
 // The lookups over a file's bytes; a missing or unreadable file reads as no bytes. ProfileStringFromBytes
 // never gives more than buffer_size - 1 characters, whatever buffer_size is.
 std::string ProfileStringFromBytes(std::span<const uint8_t> file, std::string_view section,

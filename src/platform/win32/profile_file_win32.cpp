@@ -1,19 +1,16 @@
 #include "platform/win32/profile_file_win32.h"
 
-#include "platform/posix/profile_file_posix.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/posix/profile_file_posix.h"
+
 namespace wlan {
 namespace {
 
-// The system converts names and defaults to UTF-16 and fails past this length; Wine then reads memory it does
-// not own. Such a name matches nothing here, and such a default is cut.
-constexpr size_t kMaxArgumentChars = 32766;
 constexpr size_t kFirstTry = 256;
 
 // Arguments as C strings, as the system sees them: a NUL ends them.
@@ -22,7 +19,7 @@ std::string Argument(std::string_view text) {
 }
 
 bool TooLong(const std::string& name) {
-  return name.size() > kMaxArgumentChars;
+  return name.size() > kProfileArgumentLimit;
 }
 
 }  // namespace
@@ -32,7 +29,8 @@ std::string Win32ProfileFile::GetString(const std::string& path, std::string_vie
                                         size_t buffer_size) {
   std::string section_name = Argument(section);
   std::string key_name = Argument(key);
-  std::string default_value = Argument(default_text).substr(0, kMaxArgumentChars);
+  std::string default_value = Argument(default_text).substr(0, kProfileArgumentLimit);
+  // Names past the limit never reach the system: the default, shaped as the system shapes it.
   if (TooLong(section_name) || TooLong(key_name))
     return ProfileStringFromBytes({}, "", "", default_value, buffer_size);
   const size_t wanted = std::min<size_t>(buffer_size, UINT32_MAX);

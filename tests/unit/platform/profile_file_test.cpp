@@ -435,7 +435,7 @@ TEST_P(ProfileFileTableTest, GivesWhatTheSystemGives) {
   } else {
     std::string text = profile->GetString(path, c.section, c.key, c.default_text, c.buffer_size);
     EXPECT_EQ(text.size(), c.expected_text.size());
-    EXPECT_TRUE(text == c.expected_text) << "got \"" << testing::PrintToString(text.substr(0, 200)) << "\"";
+    EXPECT_TRUE(text == c.expected_text) << "got " << testing::PrintToString(text.substr(0, 200));
   }
 }
 
