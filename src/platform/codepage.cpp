@@ -5,7 +5,8 @@
 namespace wlan {
 namespace {
 
-// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes the code page leaves undefined.
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes the code page leaves undefined, which map to the
+// control characters of the same number both ways.
 constexpr std::array<char16_t, 32> kHigh = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -13,6 +14,7 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 char ToAnsi(char16_t unit) {
   if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+  if (unit >= 0x80 && unit < 0xA0 && kHigh[unit - 0x80] == 0) return static_cast<char>(unit);
   for (size_t i = 0; i < kHigh.size(); ++i) {
     if (kHigh[i] != 0 && kHigh[i] == unit) return static_cast<char>(0x80 + i);
   }
@@ -31,11 +33,7 @@ std::string Utf16LeToAnsi(std::span<const uint8_t> utf16le) {
   out.reserve(utf16le.size() / 2);
   for (size_t i = 0; i + 1 < utf16le.size(); i += 2) {
     char16_t unit = static_cast<char16_t>(utf16le[i] | (utf16le[i + 1] << 8));
-    // A surrogate pair is one character the code page cannot hold: one '?', as the system gives.
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < utf16le.size()) {
-      char16_t next = static_cast<char16_t>(utf16le[i + 2] | (utf16le[i + 3] << 8));
-      if (next >= 0xDC00 && next <= 0xDFFF) i += 2;
-    }
+    // Each half of a surrogate pair becomes its own '?', as the system's conversion gives.
     out.push_back(ToAnsi(unit));
   }
   return out;

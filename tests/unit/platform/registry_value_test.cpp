@@ -31,9 +31,11 @@ TEST(RegValueTest, KeyPathsIgnoreEmptyComponents) {
 }
 
 TEST(CodepageTest, Utf16ToWindows1252) {
-  // "A", e-acute, euro sign, a CJK character the code page lacks, then a surrogate pair.
-  const uint8_t units[] = {'A', 0, 0xE9, 0, 0xAC, 0x20, 0x2D, 0x4E, 0x3D, 0xD8, 0x00, 0xDE};
-  EXPECT_EQ(Utf16LeToAnsi(units), std::string("A\xE9\x80??"));
+  // "A", e-acute, euro sign, a CJK character the code page lacks, a surrogate pair, and U+0081, which the
+  // code page leaves undefined and so keeps as the byte 0x81.
+  const uint8_t units[] = {'A', 0, 0xE9, 0, 0xAC, 0x20, 0x2D, 0x4E, 0x3D, 0xD8, 0x00, 0xDE, 0x81, 0x00};
+  EXPECT_EQ(Utf16LeToAnsi(units), std::string("A\xE9\x80???\x81"));
+  EXPECT_EQ(AnsiToUtf16Le("\x81"), std::string("\x81\0", 2));
   EXPECT_EQ(AnsiToUtf16Le("A\xE9\x80"), std::string("A\0\xE9\0\xAC\x20", 6));
   const uint8_t odd[] = {'A', 0, 'B'};
   EXPECT_EQ(Utf16LeToAnsi(odd), "A") << "a dangling half unit is dropped";
