@@ -407,8 +407,11 @@ TEST(RegImportTest, ErrorsNameTheLineAndApplyNothing) {
     size_t line;
     const char* message;
   };
-  const std::string key256 = "[HKCU\\" + std::string(256, 'k') + "]";
-  const std::string name16384 = "\"" + std::string(16384, 'n') + "\"=\"x\"";
+  // Built with append: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string here.
+  std::string key256 = "[HKCU\\";
+  key256.append(256, 'k').append("]");
+  std::string name16384 = "\"";
+  name16384.append(16384, 'n').append("\"=\"x\"");
   std::string too_deep = "[HKCU";
   for (size_t i = 0; i <= kMaxKeyDepth; ++i) too_deep += "\\d";
   too_deep += "]";
