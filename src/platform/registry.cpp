@@ -1,6 +1,9 @@
 #include "platform/registry.h"
 
-#include <cctype>
+#include <algorithm>
+#include <array>
+
+#include "platform/codepage.h"
 
 namespace wlan {
 
@@ -77,13 +80,54 @@ std::vector<std::string_view> SplitKeyPath(std::string_view key) {
   return parts;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
+std::optional<std::vector<std::string_view>> ParseKeyPath(std::string_view key, size_t depth_above) {
+  std::vector<std::string_view> parts = SplitKeyPath(key);
+  if (depth_above > kMaxKeyDepth || parts.size() > kMaxKeyDepth - depth_above) return std::nullopt;
+  for (std::string_view part : parts) {
+    if (part.size() > kMaxKeyNameLength || part.find('\0') != std::string_view::npos) return std::nullopt;
   }
-  return true;
+  return parts;
+}
+
+namespace {
+
+// Upper-case Unicode code unit of every Windows-1252 byte.
+const std::array<char16_t, 256>& UpcaseTable() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      std::string unit = AnsiToUtf16Le(std::string(1, static_cast<char>(b)));
+      char16_t u = static_cast<char16_t>(static_cast<uint8_t>(unit[0]) | static_cast<uint8_t>(unit[1]) << 8);
+      if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) {
+        u = static_cast<char16_t>(u - 0x20);
+      } else if (u == 0xFF) {
+        u = 0x178;
+      } else if (u == 0x161 || u == 0x153 || u == 0x17E) {
+        u = static_cast<char16_t>(u - 1);
+      }
+      t[b] = u;
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareNoCase(a, b) == 0;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const auto& up = UpcaseTable();
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = up[static_cast<uint8_t>(a[i])];
+    char16_t y = up[static_cast<uint8_t>(b[i])];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
 }
 
 }  // namespace wlan

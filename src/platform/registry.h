@@ -1,6 +1,7 @@
 // Registry semantics the program relies on, independent of where the data lives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ enum RegType : uint32_t {
   kRegDword = 4,
   kRegMultiSz = 7,
 };
+
+// The registry's limits, in characters: a key name (one path component), a value name, path depth.
+inline constexpr size_t kMaxKeyNameLength = 255;
+inline constexpr size_t kMaxValueNameLength = 16383;
+inline constexpr size_t kMaxKeyDepth = 512;
 
 struct RegValue {
   uint32_t type = kRegSz;
@@ -69,6 +75,13 @@ bool DeleteKeyTree(SettingsStore& reg, std::string_view key);
 
 // Splits a key path into its non-empty components.
 std::vector<std::string_view> SplitKeyPath(std::string_view key);
+// The components of a key path the registry can hold (each name within kMaxKeyNameLength and without NUL, at
+// most kMaxKeyDepth of them, counting `depth_above` levels already above the path); nullopt otherwise.
+std::optional<std::vector<std::string_view>> ParseKeyPath(std::string_view key, size_t depth_above = 0);
+// Names compare as the registry compares them: each Windows-1252 character upper-cased in Unicode, so
+// "caf\xE9" equals "CAF\xC9" and '_' sorts after the letters.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// <0, 0 or >0; the order in which the registry enumerates subkeys.
+int CompareNoCase(std::string_view a, std::string_view b);
 
 }  // namespace wlan

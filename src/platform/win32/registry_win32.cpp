@@ -1,0 +1,212 @@
+#include "platform/win32/registry_win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace wlan {
+namespace {
+
+HKEY RootHandle(Win32Root root) {
+  return root == Win32Root::kCurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
+
+class KeyHandle {
+ public:
+  KeyHandle() = default;
+  KeyHandle(KeyHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  KeyHandle& operator=(KeyHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+  }
+  ~KeyHandle() { Close(); }
+  HKEY* out() { return &handle_; }
+  HKEY get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  void Close() {
+    if (handle_) RegCloseKey(handle_);
+    handle_ = nullptr;
+  }
+  HKEY handle_ = nullptr;
+};
+
+using Base = std::optional<std::vector<std::string>>;
+
+bool HasNul(std::string_view s) {
+  return s.find('\0') != std::string_view::npos;
+}
+
+std::optional<std::vector<std::string>> BaseParts(std::string_view base) {
+  auto parts = ParseKeyPath(base);
+  if (!parts) return std::nullopt;
+  return std::vector<std::string>(parts->begin(), parts->end());
+}
+
+// Opens (or creates) the key one component at a time: no single call sees a long path (Wine's A-functions
+// refuse paths of more than about 260 characters) and every name is held to the registry's limits first.
+// With drop_last = 1 it opens the parent of the key.
+KeyHandle Walk(HKEY root, const Base& base, std::string_view key, REGSAM access, bool create,
+               size_t drop_last = 0) {
+  if (!base) return {};
+  auto parts = ParseKeyPath(key, base->size());
+  if (!parts || base->size() + parts->size() < drop_last) return {};
+  std::vector<std::string> names(*base);
+  names.insert(names.end(), parts->begin(), parts->end());
+  names.resize(names.size() - drop_last);
+
+  KeyHandle current;
+  if (names.empty()) {
+    if (RegOpenKeyExA(root, nullptr, 0, access, current.out()) != ERROR_SUCCESS) return {};
+    return current;
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    bool last = i + 1 == names.size();
+    REGSAM want = last ? access : create ? KEY_CREATE_SUB_KEY : KEY_ENUMERATE_SUB_KEYS;
+    HKEY parent = current ? current.get() : root;
+    KeyHandle next;
+    LONG rc = create ? RegCreateKeyExA(parent, names[i].c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, want,
+                                       nullptr, next.out(), nullptr)
+                     : RegOpenKeyExA(parent, names[i].c_str(), 0, want, next.out());
+    if (rc != ERROR_SUCCESS) return {};
+    current = std::move(next);
+  }
+  return current;
+}
+
+std::optional<RegValue> Query(HKEY root, const Base& base, std::string_view key, std::string_view name) {
+  if (HasNul(name)) return std::nullopt;
+  KeyHandle handle = Walk(root, base, key, KEY_QUERY_VALUE, false);
+  if (!handle) return std::nullopt;
+  std::string value_name(name);
+  // Asked for its size first; a value that grows between the two calls is asked again.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(handle.get(), value_name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    RegValue value;
+    value.type = type;
+    if (size == 0) return value;
+    value.data.resize(size);
+    LONG rc = RegQueryValueExA(handle.get(), value_name.c_str(), nullptr, &type, value.data.data(), &size);
+    if (rc == ERROR_MORE_DATA) continue;
+    if (rc != ERROR_SUCCESS) return std::nullopt;
+    value.type = type;
+    value.data.resize(size);
+    return value;
+  }
+  return std::nullopt;
+}
+
+// Names of subkeys (values == false) or of values, in the order the registry enumerates them.
+std::vector<std::string> Enumerate(HKEY root, const Base& base, std::string_view key, bool values) {
+  std::vector<std::string> names;
+  KeyHandle handle = Walk(root, base, key, KEY_READ, false);
+  if (!handle) return names;
+  DWORD max_subkey = 0;
+  DWORD max_value = 0;
+  RegQueryInfoKeyA(handle.get(), nullptr, nullptr, nullptr, nullptr, &max_subkey, nullptr, nullptr,
+                   &max_value, nullptr, nullptr, nullptr);
+  // The lengths are counted in UTF-16 units; a narrow name may need more bytes, hence the growth below.
+  constexpr size_t kGiveUp = 1 << 20;
+  std::vector<char> buffer(std::max<size_t>(values ? max_value : max_subkey, values ? 16383 : 255) + 1);
+  for (DWORD index = 0;;) {
+    DWORD length = static_cast<DWORD>(buffer.size());
+    LONG rc =
+        values
+            ? RegEnumValueA(handle.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
+            : RegEnumKeyExA(handle.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_MORE_DATA && buffer.size() < kGiveUp) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (rc != ERROR_SUCCESS) break;
+    names.emplace_back(buffer.data(), std::min<size_t>(length, buffer.size()));
+    ++index;
+  }
+  return names;
+}
+
+}  // namespace
+
+Win32SettingsStore::Win32SettingsStore(std::string_view base)
+    : Win32SettingsStore(Win32Root::kCurrentUser, base) {}
+
+Win32SettingsStore::Win32SettingsStore(Win32Root root, std::string_view base)
+    : root_(root), base_(BaseParts(base)) {}
+
+std::optional<RegValue> Win32SettingsStore::ReadValue(std::string_view key, std::string_view name) const {
+  return Query(RootHandle(root_), base_, key, name);
+}
+
+bool Win32SettingsStore::KeyExists(std::string_view key) const {
+  return static_cast<bool>(Walk(RootHandle(root_), base_, key, KEY_READ, false));
+}
+
+std::vector<std::string> Win32SettingsStore::SubkeyNames(std::string_view key) const {
+  return Enumerate(RootHandle(root_), base_, key, false);
+}
+
+std::vector<std::string> Win32SettingsStore::ValueNames(std::string_view key) const {
+  return Enumerate(RootHandle(root_), base_, key, true);
+}
+
+bool Win32SettingsStore::WriteValue(std::string_view key, std::string_view name, const RegValue& value) {
+  if (HasNul(name) || value.data.size() > MAXDWORD) return false;
+  KeyHandle handle = Walk(RootHandle(root_), base_, key, KEY_SET_VALUE, true);
+  if (!handle) return false;
+  static const BYTE kNoData = 0;
+  const BYTE* data = value.data.empty() ? &kNoData : value.data.data();
+  return RegSetValueExA(handle.get(), std::string(name).c_str(), 0, value.type, data,
+                        static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
+}
+
+bool Win32SettingsStore::CreateKey(std::string_view key) {
+  return static_cast<bool>(Walk(RootHandle(root_), base_, key, KEY_READ, true));
+}
+
+bool Win32SettingsStore::DeleteValue(std::string_view key, std::string_view name) {
+  if (HasNul(name)) return false;
+  KeyHandle handle = Walk(RootHandle(root_), base_, key, KEY_SET_VALUE, false);
+  if (!handle) return false;
+  LONG rc = RegDeleteValueA(handle.get(), std::string(name).c_str());
+  return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
+
+bool Win32SettingsStore::DeleteKey(std::string_view key) {
+  if (!base_) return false;
+  auto parts = ParseKeyPath(key, base_->size());
+  // The store's own root is not its to delete.
+  if (!parts || parts->empty()) return false;
+  KeyHandle parent = Walk(RootHandle(root_), base_, key, KEY_READ, false, 1);
+  if (!parent) return false;
+  return RegDeleteKeyA(parent.get(), std::string(parts->back()).c_str()) == ERROR_SUCCESS;
+}
+
+Win32MachineRegistry::Win32MachineRegistry(std::string_view base) : base_(BaseParts(base)) {}
+
+std::optional<RegValue> Win32MachineRegistry::ReadValue(std::string_view key, std::string_view name) const {
+  return Query(HKEY_LOCAL_MACHINE, base_, key, name);
+}
+
+bool Win32MachineRegistry::KeyExists(std::string_view key) const {
+  return static_cast<bool>(Walk(HKEY_LOCAL_MACHINE, base_, key, KEY_READ, false));
+}
+
+std::vector<std::string> Win32MachineRegistry::SubkeyNames(std::string_view key) const {
+  return Enumerate(HKEY_LOCAL_MACHINE, base_, key, false);
+}
+
+std::vector<std::string> Win32MachineRegistry::ValueNames(std::string_view key) const {
+  return Enumerate(HKEY_LOCAL_MACHINE, base_, key, true);
+}
+
+}  // namespace wlan
