@@ -1,0 +1,53 @@
+/* Control interface of the stand-in libraries: what tests, the automation driver and scripts use to set up and
+ * change the simulated radio environment while the program runs. Not part of the program's interface. */
+#ifndef WLAN_SIM_CONTROL_H
+#define WLAN_SIM_CONTROL_H
+
+#include <stdint.h>
+
+#include "adapter/adapter_abi.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifdef _WIN32
+#define WLAN_SIM_EXPORT __declspec(dllexport)
+#else
+#define WLAN_SIM_EXPORT __attribute__((visibility("default")))
+#endif
+
+/* The time source of both stand-ins. Without one they use real time. */
+typedef struct WlanSimClock {
+  void* context;
+  uint64_t(WLAN_CDECL* now_ms)(void* context);
+  void(WLAN_CDECL* sleep_ms)(void* context, uint32_t ms);
+} WlanSimClock;
+
+/* Private identifiers between the two stand-ins (the 802.1X stand-in talks to the simulated access point through
+ * ReadOid / WriteOid of the adapter stand-in). Buffers start with a little-endian 32-bit payload length. */
+#define WLAN_SIM_OID_EAPOL_FROM_AP 0xFF12FE01u /* ReadOid: next EAPOL frame the access point sent; 1 when none */
+#define WLAN_SIM_OID_EAPOL_TO_AP 0xFF12FE02u   /* WriteOid: an EAPOL frame for the access point */
+#define WLAN_SIM_OID_EAP_CREDENTIALS 0xFF12FE03u /* WriteOid: the EAP method and credentials offered */
+#define WLAN_SIM_OID_EAP_RESULT 0xFF12FE04u      /* ReadOid: EAP outcome and the key material */
+#define WLAN_SIM_OID_CERTIFICATES 0xFF12FE05u    /* ReadOid: the scenario's certificate stores */
+
+/* Replaces the whole simulated world with the scenario text; 0 on success, else -1 with a message in error. */
+WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_LoadScenario(const char* text, char* error, int32_t error_size);
+/* One change of the running world ("unplug", "plug", "rssi SSID DBM", "fail CALL [N]", ...); 0 on success,
+ * else -1 with a message in reply. */
+WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_Command(const char* command, char* reply, int32_t reply_size);
+WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_SetClock(const WlanSimClock* clock);
+WLAN_SIM_EXPORT uint64_t WLAN_CDECL DudivoSim_NowMs(void);
+WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_SleepMs(uint32_t ms);
+/* The calls made since the last clear, one name per line; returns the length the whole log needs. */
+WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_CallLog(char* out, int32_t out_size);
+WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_ClearCallLog(void);
+/* The driver keys that discovery reads, as REGEDIT4 text for HKEY_LOCAL_MACHINE; returns the length needed. */
+WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_DriverKeysReg(char* out, int32_t out_size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
