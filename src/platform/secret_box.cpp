@@ -2,7 +2,9 @@
 
 namespace wlan {
 
-bool IsProtected(std::string_view stored) { return stored.starts_with(kProtectedMarker); }
+bool IsProtected(std::string_view stored) {
+  return stored.starts_with(kProtectedMarker);
+}
 
 std::string RevealStored(SecretBox& box, std::string_view stored) {
   if (!IsProtected(stored)) return std::string(stored);
