@@ -113,10 +113,11 @@ static_assert(offsetof(Dot1xKeyContext, pmk) == 0x006 && offsetof(Dot1xKeyContex
                   offsetof(Dot1xKeyContext, fixed_value) == 0x0A6 && offsetof(Dot1xKeyContext, zero) == 0x198 &&
                   offsetof(Dot1xKeyContext, pairwise_cipher) == 0x1A8 &&
                   offsetof(Dot1xKeyContext, group_cipher) == 0x1AC && offsetof(Dot1xKeyContext, install_key) == 0x1B4 &&
-                  offsetof(Dot1xKeyContext, read_element) == 0x1B8,
+                  offsetof(Dot1xKeyContext, read_element) == 0x1B4 + sizeof(Dot1xInstallKeyFn),
               "Dot1xKeyContext layout");
 #if defined(_WIN32) && !defined(_WIN64)
-static_assert(sizeof(Dot1xKeyContext) == 444, "the i686 key context is 444 bytes");
+static_assert(sizeof(Dot1xKeyContext) == 444 && offsetof(Dot1xKeyContext, read_element) == 0x1B8,
+              "the i686 key context is 444 bytes");
 #endif
 #endif
 

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     bytes << in.rdbuf();
     wlan::RegImportResult imported = registry.ImportReg(bytes.str());
     if (!imported.ok) {
-      std::cerr << argv[2] << ":" << imported.line << ": " << imported.error << "\n";
+      std::cerr << argv[2] << ":" << imported.line << ": " << imported.message << "\n";
       return 1;
     }
   }
