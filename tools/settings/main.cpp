@@ -11,11 +11,14 @@
 #include "platform/posix/memory_registry.h"
 #include "platform/posix/profile_file_posix.h"
 #include "platform/posix/secret_box_posix.h"
+#include "store/hex_text.h"
 #include "store/profile_store.h"
 
 namespace {
 
-std::string Masked(const std::string& secret) { return secret.empty() ? "(none)" : std::string(8, '*'); }
+std::string Masked(const std::string& secret) {
+  return secret.empty() || wlan::IsPlaceholderKeyText(secret) ? "(none)" : std::string(8, '*');
+}
 
 void PrintRecord(const wlan::ProfileSettings& r) {
   std::cout << "    SSID \"" << r.SSID << "\", network type " << r.NetworkType << ", channel " << r.Channel
