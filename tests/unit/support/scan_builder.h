@@ -33,8 +33,10 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
 
 // Identifier, body length (the real one unless given), body.
 inline Bytes MakeElement(uint8_t id, const Bytes& body, std::optional<uint8_t> length = std::nullopt) {
-  Bytes out{id, length.value_or(static_cast<uint8_t>(body.size()))};
-  out.insert(out.end(), body.begin(), body.end());
+  Bytes out(2 + body.size());
+  out[0] = id;
+  out[1] = length.value_or(static_cast<uint8_t>(body.size()));
+  std::copy(body.begin(), body.end(), out.begin() + 2);
   return out;
 }
 
