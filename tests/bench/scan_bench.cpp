@@ -18,7 +18,7 @@ Bytes FullScanBuffer(size_t* networks) {
   size_t used = kScanCountSize;
   for (int i = 0;; ++i) {
     const std::string ssid = "Network number " + std::to_string(i);
-    test::EntrySpec spec{
+    test::EntryFields fields{
         .ssid = ssid,
         .privacy = 1,
         .rssi = -40 - i % 60,
@@ -29,7 +29,7 @@ Bytes FullScanBuffer(size_t* networks) {
                                   test::MakeElement(1, {0x82, 0x84, 0x8B, 0x96, 0x24, 0x30, 0x48, 0x6C}),
                                   test::MakeElement(3, {static_cast<uint8_t>(i % 13 + 1)}),
                                   test::RsnElement(4, 2), test::WpaElement(2, 2)})};
-    Bytes entry = test::EntryBytes(spec);
+    Bytes entry = test::EntryBytes(fields);
     if (used + entry.size() > kScanBufferSize) break;
     used += entry.size();
     entries.push_back(std::move(entry));

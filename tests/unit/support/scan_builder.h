@@ -41,7 +41,7 @@ inline Bytes MakeElement(uint8_t id, const Bytes& body, std::optional<uint8_t> l
 }
 
 // Suite lists of a WPA or RSN element, given by their suite type bytes; the counts may be made to lie.
-struct SuiteSpec {
+struct SuiteLists {
   Bytes pairwise;
   Bytes akm;
   std::optional<uint16_t> pairwise_count;
@@ -64,27 +64,27 @@ inline void AppendSuites(Bytes& body, const uint8_t (&oui)[3], const Bytes& type
 inline constexpr uint8_t kWpaOui[3] = {0x00, 0x50, 0xF2};
 inline constexpr uint8_t kRsnOui[3] = {0x00, 0x0F, 0xAC};
 
-inline Bytes WpaElement(const SuiteSpec& spec) {
+inline Bytes WpaElement(const SuiteLists& fields) {
   Bytes body{kWpaOui[0], kWpaOui[1], kWpaOui[2], 0x01, 0x01, 0x00};
-  body.insert(body.end(), {kWpaOui[0], kWpaOui[1], kWpaOui[2], spec.group});
-  detail::AppendSuites(body, kWpaOui, spec.pairwise, spec.pairwise_count);
-  detail::AppendSuites(body, kWpaOui, spec.akm, spec.akm_count);
+  body.insert(body.end(), {kWpaOui[0], kWpaOui[1], kWpaOui[2], fields.group});
+  detail::AppendSuites(body, kWpaOui, fields.pairwise, fields.pairwise_count);
+  detail::AppendSuites(body, kWpaOui, fields.akm, fields.akm_count);
   return MakeElement(221, body);
 }
 
-inline Bytes RsnElement(const SuiteSpec& spec) {
-  Bytes body{0x01, 0x00, kRsnOui[0], kRsnOui[1], kRsnOui[2], spec.group};
-  detail::AppendSuites(body, kRsnOui, spec.pairwise, spec.pairwise_count);
-  detail::AppendSuites(body, kRsnOui, spec.akm, spec.akm_count);
+inline Bytes RsnElement(const SuiteLists& fields) {
+  Bytes body{0x01, 0x00, kRsnOui[0], kRsnOui[1], kRsnOui[2], fields.group};
+  detail::AppendSuites(body, kRsnOui, fields.pairwise, fields.pairwise_count);
+  detail::AppendSuites(body, kRsnOui, fields.akm, fields.akm_count);
   body.insert(body.end(), {0x00, 0x00});  // capabilities
   return MakeElement(48, body);
 }
 
 inline Bytes WpaElement(uint8_t cipher, uint8_t akm) {
-  return WpaElement(SuiteSpec{{cipher}, {akm}});
+  return WpaElement(SuiteLists{{cipher}, {akm}});
 }
 inline Bytes RsnElement(uint8_t cipher, uint8_t akm) {
-  return RsnElement(SuiteSpec{{cipher}, {akm}});
+  return RsnElement(SuiteLists{{cipher}, {akm}});
 }
 
 inline Bytes SsidElement(const std::string& ssid) {
@@ -92,7 +92,7 @@ inline Bytes SsidElement(const std::string& ssid) {
 }
 
 // One entry. Fields left alone describe a plain infrastructure network on channel 6.
-struct EntrySpec {
+struct EntryFields {
   std::array<uint8_t, 6> bssid{0x00, 0x0D, 0x0B, 0x1A, 0x2B, 0x3C};
   std::string ssid = "Network";
   uint32_t privacy = 0;
@@ -107,28 +107,30 @@ struct EntrySpec {
   std::optional<uint32_t> length;
 };
 
-inline Bytes EntryBytes(const EntrySpec& spec) {
-  Bytes out(kScanElementOffset + spec.elements.size(), 0);
-  PutLe32(out, kEntryLengthOffset, spec.length.value_or(static_cast<uint32_t>(out.size())));
-  std::copy(spec.bssid.begin(), spec.bssid.end(), out.begin() + kEntryBssidOffset);
-  PutLe32(out, kEntrySsidLengthOffset, spec.ssid_length.value_or(static_cast<uint32_t>(spec.ssid.size())));
-  std::copy_n(spec.ssid.begin(), std::min(spec.ssid.size(), kMaxSsidBytes), out.begin() + kEntrySsidOffset);
-  PutLe32(out, kEntryPrivacyOffset, spec.privacy);
-  PutLe32(out, kEntryRssiOffset, static_cast<uint32_t>(spec.rssi));
+inline Bytes EntryBytes(const EntryFields& fields) {
+  Bytes out(kScanElementOffset + fields.elements.size(), 0);
+  PutLe32(out, kEntryLengthOffset, fields.length.value_or(static_cast<uint32_t>(out.size())));
+  std::copy(fields.bssid.begin(), fields.bssid.end(), out.begin() + kEntryBssidOffset);
+  PutLe32(out, kEntrySsidLengthOffset,
+          fields.ssid_length.value_or(static_cast<uint32_t>(fields.ssid.size())));
+  std::copy_n(fields.ssid.begin(), std::min(fields.ssid.size(), kMaxSsidBytes),
+              out.begin() + kEntrySsidOffset);
+  PutLe32(out, kEntryPrivacyOffset, fields.privacy);
+  PutLe32(out, kEntryRssiOffset, static_cast<uint32_t>(fields.rssi));
   PutLe32(out, 56, 1);    // network type in use, not read
   PutLe32(out, 60, 32);   // configuration length, not read
   PutLe32(out, 64, 100);  // beacon period, not read
-  PutLe32(out, kEntryFrequencyOffset, spec.frequency);
-  PutLe32(out, kEntryModeOffset, static_cast<uint32_t>(spec.mode));
-  std::copy_n(spec.rates.begin(), std::min(spec.rates.size(), kScanRateBytes),
+  PutLe32(out, kEntryFrequencyOffset, fields.frequency);
+  PutLe32(out, kEntryModeOffset, static_cast<uint32_t>(fields.mode));
+  std::copy_n(fields.rates.begin(), std::min(fields.rates.size(), kScanRateBytes),
               out.begin() + kEntryRatesOffset);
   PutLe32(out, kEntryIeLengthOffset,
-          spec.ie_length.value_or(static_cast<uint32_t>(kScanElementHeaderSize + spec.elements.size())));
+          fields.ie_length.value_or(static_cast<uint32_t>(kScanElementHeaderSize + fields.elements.size())));
   // Timestamp, beacon interval 100, capability ESS: never read, but not zero so a misplaced read shows.
   for (size_t i = 0; i < 8; ++i) out[kScanEntryFixedSize + i] = static_cast<uint8_t>(0xA0 + i);
   PutLe16(out, kScanEntryFixedSize + 8, 100);
-  PutLe16(out, kScanEntryFixedSize + 10, spec.privacy ? 0x0011 : 0x0001);
-  std::copy(spec.elements.begin(), spec.elements.end(), out.begin() + kScanElementOffset);
+  PutLe16(out, kScanEntryFixedSize + 10, fields.privacy ? 0x0011 : 0x0001);
+  std::copy(fields.elements.begin(), fields.elements.end(), out.begin() + kScanElementOffset);
   return out;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using test::Bytes;
 using test::EntryBytes;
-using test::EntrySpec;
+using test::EntryFields;
 using test::ScanBuffer;
 
 TEST(ByteReaderTest, ReadsLittleEndianFields) {
@@ -70,32 +70,32 @@ TEST(ByteReaderTest, BoundsOfSeekSkipAndBytes) {
 }
 
 TEST(ScanEntryTest, DecodesEveryReadField) {
-  EntrySpec spec;
-  spec.bssid = {0x00, 0x90, 0x4C, 0xAB, 0xCD, 0xEF};
-  spec.ssid = "Cafe";
-  spec.privacy = 7;
-  spec.rssi = -71;
-  spec.frequency = 2462000;
-  spec.mode = 0;
-  spec.rates = {0x82, 0x84, 0x0B, 0x16, 0x0C, 0x12, 0x18, 0x24, 0x30, 0x48, 0x60, 0x6C};
-  spec.elements = test::Concat({test::SsidElement("Cafe"), test::MakeElement(3, {11})});
-  const ScanEntry entry = DecodeScanEntry(EntryBytes(spec));
-  EXPECT_EQ(entry.bssid, spec.bssid);
+  EntryFields fields;
+  fields.bssid = {0x00, 0x90, 0x4C, 0xAB, 0xCD, 0xEF};
+  fields.ssid = "Cafe";
+  fields.privacy = 7;
+  fields.rssi = -71;
+  fields.frequency = 2462000;
+  fields.mode = 0;
+  fields.rates = {0x82, 0x84, 0x0B, 0x16, 0x0C, 0x12, 0x18, 0x24, 0x30, 0x48, 0x60, 0x6C};
+  fields.elements = test::Concat({test::SsidElement("Cafe"), test::MakeElement(3, {11})});
+  const ScanEntry entry = DecodeScanEntry(EntryBytes(fields));
+  EXPECT_EQ(entry.bssid, fields.bssid);
   EXPECT_EQ(entry.ssid, "Cafe");
   EXPECT_TRUE(entry.privacy);
   EXPECT_EQ(entry.rssi, -71);
   EXPECT_EQ(entry.frequency, 2462000u);
   EXPECT_EQ(entry.infrastructure_mode, 0);
-  EXPECT_EQ(Bytes(entry.rates.begin(), entry.rates.begin() + 12), spec.rates);
+  EXPECT_EQ(Bytes(entry.rates.begin(), entry.rates.begin() + 12), fields.rates);
   EXPECT_EQ(entry.rates[12], 0);
   // Only the tagged elements, not the timestamp, interval and capability before them.
-  EXPECT_EQ(entry.elements, spec.elements);
+  EXPECT_EQ(entry.elements, fields.elements);
 }
 
 TEST(ScanEntryTest, SsidAndElementBlockBounds) {
   struct Case {
     const char* name;
-    EntrySpec spec;
+    EntryFields fields;
     std::string ssid;
     size_t elements;
   };
@@ -115,8 +115,8 @@ TEST(ScanEntryTest, SsidAndElementBlockBounds) {
       {"IE length huge is bounded", {.elements = block, .ie_length = 0xFFFFFFFF}, "Network", block.size()},
   };
   for (const Case& c : cases) {
-    EntrySpec spec = c.spec;
-    const ScanEntry entry = DecodeScanEntry(EntryBytes(spec));
+    EntryFields fields = c.fields;
+    const ScanEntry entry = DecodeScanEntry(EntryBytes(fields));
     EXPECT_EQ(entry.ssid, c.ssid) << c.name;
     EXPECT_EQ(entry.elements.size(), c.elements) << c.name;
   }
@@ -192,7 +192,7 @@ TEST(ScanEntryWalkerTest, CountAndEntryLengths) {
 TEST(ScanEntryWalkerTest, EntryEndingExactlyAtTheBufferEndIsRead) {
   const Bytes a = EntryBytes({.ssid = "A"});
   // Fill the 12,000 entry bytes with one entry of a, then one that takes all the rest.
-  EntrySpec last{.ssid = "Last"};
+  EntryFields last{.ssid = "Last"};
   last.elements.assign(kScanBufferSize - kScanCountSize - a.size() - kScanElementOffset, 0);
   const Bytes buffer = ScanBuffer({a, EntryBytes(last)});
   EXPECT_EQ(WalkSsids(buffer), (std::vector<std::string>{"A", "Last"}));
@@ -236,9 +236,9 @@ TEST(ScanEntryWalkerTest, NeverMoreEntriesThanFit) {
 TEST(ScanEntryWalkerTest, EntryAtIndexStepsOverEntryLengths) {
   std::vector<Bytes> entries;
   for (int i = 0; i < 5; ++i) {
-    EntrySpec spec{.ssid = "Net" + std::to_string(i), .rssi = -40 - i};
-    spec.elements.assign(static_cast<size_t>(i) * 7, 0xDD);  // entries of different lengths
-    entries.push_back(EntryBytes(spec));
+    EntryFields fields{.ssid = "Net" + std::to_string(i), .rssi = -40 - i};
+    fields.elements.assign(static_cast<size_t>(i) * 7, 0xDD);  // entries of different lengths
+    entries.push_back(EntryBytes(fields));
   }
   const Bytes buffer = ScanBuffer(entries);
   const std::vector<ScanEntry> all = DecodeScanEntries(buffer);

@@ -14,11 +14,11 @@ namespace {
 using test::Bytes;
 using test::Concat;
 using test::EntryBytes;
-using test::EntrySpec;
+using test::EntryFields;
 using test::MakeElement;
 using test::RsnElement;
 using test::ScanBuffer;
-using test::SuiteSpec;
+using test::SuiteLists;
 using test::WpaElement;
 
 // Suite type bytes of the two element kinds.
@@ -100,16 +100,16 @@ TEST(ParseSecurityElementsTest, ElementsAndOverrides) {
       {"other vendor OUI", MakeElement(221, {0x00, 0x10, 0x18, 0x01, 0x01, 0x00}), {}},
       {"vendor element shorter than an OUI and type", MakeElement(221, {0x00, 0x50, 0xF2}), {}},
       {"first suite of each list counts",
-       RsnElement(SuiteSpec{{kCcmp, kTkip}, {kAkmPsk, kAkmDot1X}}),
+       RsnElement(SuiteLists{{kCcmp, kTkip}, {kAkmPsk, kAkmDot1X}}),
        {false, true, kCcmp, kAkmPsk}},
       {"empty lists keep earlier types",
-       Concat({WpaElement(kTkip, kAkmPsk), RsnElement(SuiteSpec{{}, {}})}),
+       Concat({WpaElement(kTkip, kAkmPsk), RsnElement(SuiteLists{{}, {}})}),
        {true, true, kTkip, kAkmPsk}},
       {"later empty pairwise list keeps the cipher, takes the AKM",
-       Concat({WpaElement(kTkip, kAkmPsk), RsnElement(SuiteSpec{{}, {kAkmDot1X}})}),
+       Concat({WpaElement(kTkip, kAkmPsk), RsnElement(SuiteLists{{}, {kAkmDot1X}})}),
        {true, true, kTkip, kAkmDot1X}},
       {"pairwise count that just fits leaves no AKM list",
-       RsnElement(SuiteSpec{{kCcmp}, {kAkmPsk}, 3}),
+       RsnElement(SuiteLists{{kCcmp}, {kAkmPsk}, 3}),
        {false, true, kCcmp, 0}},
       {"WPA element of OUI and type only", MakeElement(221, {0x00, 0x50, 0xF2, 0x01}), {true, false, 0, 0}},
       {"RSN of version only", MakeElement(48, {0x01, 0x00}), {false, true, 0, 0}},
@@ -137,17 +137,17 @@ TEST(ParseSecurityElementsTest, MalformedInputEndsTheWalk) {
        Concat({RsnElement(kCcmp, kAkmPsk), Bytes{48}}),
        {false, true, kCcmp, kAkmPsk, true}},
       {"pairwise count past the element",
-       RsnElement(SuiteSpec{{kCcmp}, {kAkmPsk}, 4}),
+       RsnElement(SuiteLists{{kCcmp}, {kAkmPsk}, 4}),
        {false, true, 0, 0, true}},
-      {"huge pairwise count", WpaElement(SuiteSpec{{kTkip}, {kAkmPsk}, 0xFFFF}), {true, false, 0, 0, true}},
+      {"huge pairwise count", WpaElement(SuiteLists{{kTkip}, {kAkmPsk}, 0xFFFF}), {true, false, 0, 0, true}},
       {"AKM count past the element keeps the cipher",
-       RsnElement(SuiteSpec{{kCcmp}, {kAkmPsk}, {}, 9}),
+       RsnElement(SuiteLists{{kCcmp}, {kAkmPsk}, {}, 9}),
        {false, true, kCcmp, 0, true}},
       {"the walk ends: a later element is not read",
-       Concat({RsnElement(SuiteSpec{{kCcmp}, {kAkmPsk}, 7}), WpaElement(kTkip, kAkmPsk)}),
+       Concat({RsnElement(SuiteLists{{kCcmp}, {kAkmPsk}, 7}), WpaElement(kTkip, kAkmPsk)}),
        {false, true, 0, 0, true}},
       {"types set before the bad element stay",
-       Concat({WpaElement(kTkip, kAkmPsk), RsnElement(SuiteSpec{{kCcmp}, {kAkmDot1X}, {}, 3})}),
+       Concat({WpaElement(kTkip, kAkmPsk), RsnElement(SuiteLists{{kCcmp}, {kAkmDot1X}, {}, 3})}),
        {true, true, kCcmp, kAkmPsk, true}},
   };
   for (const SecurityCase& c : cases) EXPECT_EQ(ParseSecurityElements(c.elements), c.found) << c.name;
@@ -296,15 +296,15 @@ class ScanListTest : public testing::Test {
 };
 
 TEST_F(ScanListTest, RowTextsOfOneNetwork) {
-  EntrySpec spec{.bssid = {0x00, 0x0d, 0xa0, 0x0b, 0xc1, 0xff},
-                 .ssid = "Office",
-                 .privacy = 1,
-                 .rssi = -72,
-                 .frequency = 2462000,
-                 .mode = 1,
-                 .rates = {0x82, 0x84, 0x8B, 0x96, 0x24, 0x30, 0x48, 0x6C},
-                 .elements = Concat({test::SsidElement("Office"), RsnElement(kCcmp, kAkmPsk)})};
-  const ScanList list = Decode(ScanBuffer({EntryBytes(spec)}));
+  EntryFields fields{.bssid = {0x00, 0x0d, 0xa0, 0x0b, 0xc1, 0xff},
+                     .ssid = "Office",
+                     .privacy = 1,
+                     .rssi = -72,
+                     .frequency = 2462000,
+                     .mode = 1,
+                     .rates = {0x82, 0x84, 0x8B, 0x96, 0x24, 0x30, 0x48, 0x6C},
+                     .elements = Concat({test::SsidElement("Office"), RsnElement(kCcmp, kAkmPsk)})};
+  const ScanList list = Decode(ScanBuffer({EntryBytes(fields)}));
   ASSERT_EQ(list.rows.size(), 1u);
   const ScanRow& row = list.rows[0];
   EXPECT_EQ(row.icon, NetworkIcon::kInfrastructure);
@@ -314,14 +314,14 @@ TEST_F(ScanListTest, RowTextsOfOneNetwork) {
   EXPECT_EQ(row.ColumnText(kScanColumns), "");
   EXPECT_EQ(row.authentication, "WPA2PSK");
   EXPECT_EQ(row.cipher, "AES");
-  EXPECT_EQ(row.entry, DecodeScanEntries(ScanBuffer({EntryBytes(spec)}))[0]);
+  EXPECT_EQ(row.entry, DecodeScanEntries(ScanBuffer({EntryBytes(fields)}))[0]);
   EXPECT_EQ(list.end, ScanListEnd::kCount);
 }
 
 TEST_F(ScanListTest, EncryptionColumnCases) {
   struct Case {
     const char* name;
-    EntrySpec spec;
+    EntryFields fields;
     ProgramConfig config;
     const char* encryption;
   };
@@ -350,7 +350,7 @@ TEST_F(ScanListTest, EncryptionColumnCases) {
        "WEP"},
   };
   for (const Case& c : cases) {
-    const ScanList list = Decode(ScanBuffer({EntryBytes(c.spec)}), "", c.config);
+    const ScanList list = Decode(ScanBuffer({EntryBytes(c.fields)}), "", c.config);
     ASSERT_EQ(list.rows.size(), 1u) << c.name;
     EXPECT_EQ(list.rows[0].encryption, c.encryption) << c.name;
   }
@@ -489,8 +489,8 @@ TEST_F(ScanListTest, ListStopsAt99Rows) {
 TEST_F(ScanListTest, RowIndexIsEntryIndex) {
   std::vector<Bytes> entries;
   for (int i = 0; i < 6; ++i) {
-    EntrySpec spec{.ssid = "Net" + std::to_string(i), .elements = Bytes(static_cast<size_t>(i) * 13, 0)};
-    entries.push_back(EntryBytes(spec));
+    EntryFields fields{.ssid = "Net" + std::to_string(i), .elements = Bytes(static_cast<size_t>(i) * 13, 0)};
+    entries.push_back(EntryBytes(fields));
   }
   const Bytes buffer = ScanBuffer(entries);
   const ScanList list = Decode(buffer);
