@@ -163,20 +163,25 @@ ParseStatus ParseKeyData(std::span<const uint8_t> data, KeyDataElements& out) {
 
 std::vector<uint8_t> GtkKdeBytes(int key_index, bool tx, std::span<const uint8_t> gtk) {
   const size_t length = std::min(gtk.size(), kMaxGtkLength);
-  std::vector<uint8_t> out = {kVendorElementId, static_cast<uint8_t>(6 + length)};
-  out.insert(out.end(), kRsnOui.begin(), kRsnOui.end());
-  out.push_back(kKdeGtk);
-  out.push_back(static_cast<uint8_t>((key_index & 0x03) | (tx ? 0x04 : 0)));
-  out.push_back(0);
-  out.insert(out.end(), gtk.begin(), gtk.begin() + static_cast<std::ptrdiff_t>(length));
+  // Filled in place: GCC 12 at -O3 misreads inserts into a vector of two bytes as overflows.
+  std::vector<uint8_t> out(8 + length);
+  out[0] = kVendorElementId;
+  out[1] = static_cast<uint8_t>(6 + length);
+  std::copy(kRsnOui.begin(), kRsnOui.end(), out.begin() + 2);
+  out[5] = kKdeGtk;
+  out[6] = static_cast<uint8_t>((key_index & 0x03) | (tx ? 0x04 : 0));
+  out[7] = 0;
+  std::copy_n(gtk.begin(), length, out.begin() + 8);
   return out;
 }
 
 std::vector<uint8_t> PmkidKdeBytes(const Bytes16& pmkid) {
-  std::vector<uint8_t> out = {kVendorElementId, 4 + 16};
-  out.insert(out.end(), kRsnOui.begin(), kRsnOui.end());
-  out.push_back(kKdePmkid);
-  out.insert(out.end(), pmkid.begin(), pmkid.end());
+  std::vector<uint8_t> out(6 + pmkid.size());
+  out[0] = kVendorElementId;
+  out[1] = static_cast<uint8_t>(4 + pmkid.size());
+  std::copy(kRsnOui.begin(), kRsnOui.end(), out.begin() + 2);
+  out[5] = kKdePmkid;
+  std::copy(pmkid.begin(), pmkid.end(), out.begin() + 6);
   return out;
 }
 

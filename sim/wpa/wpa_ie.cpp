@@ -1,5 +1,6 @@
 #include "wpa/wpa_ie.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -67,10 +68,10 @@ std::vector<uint8_t> BuildSecurityIe(Protocol protocol, Cipher group, Cipher pai
   w.U16Le(1);
   w.Bytes(oui);
   w.U8(static_cast<uint8_t>(akm));
-  std::vector<uint8_t> element;
-  element.push_back(protocol == Protocol::kWpa ? kWpaElementId : kRsnElementId);
-  element.push_back(static_cast<uint8_t>(body.size()));
-  element.insert(element.end(), body.begin(), body.end());
+  std::vector<uint8_t> element(2 + body.size());
+  element[0] = protocol == Protocol::kWpa ? kWpaElementId : kRsnElementId;
+  element[1] = static_cast<uint8_t>(body.size());
+  std::copy(body.begin(), body.end(), element.begin() + 2);
   return element;
 }
 
