@@ -157,6 +157,25 @@ std::thread VirtualClock::Spawn(std::function<void()> fn) {
   }
 }
 
+void VirtualClock::JoinThread(std::thread& thread) {
+  const std::thread::id id = thread.get_id();
+  {
+    std::unique_lock lock(mutex_);
+    if (std::this_thread::get_id() != driver_) Fail("JoinThread from a thread that does not drive the clock");
+    for (;;) {
+      WaitSettled(lock);
+      if (!threads_.contains(id)) break;  // it has ended (a settled spawn is always registered)
+      std::optional<uint64_t> next;
+      for (const auto& [other, state] : threads_) {
+        if (state.state == State::kSleeping && (!next || state.deadline < *next)) next = state.deadline;
+      }
+      if (!next) Fail("JoinThread: the thread waits on something only the joining thread could give");
+      AdvanceLocked(lock, *next);
+    }
+  }
+  thread.join();
+}
+
 void VirtualClock::Register(std::thread::id id, bool spawned) {
   std::lock_guard lock(mutex_);
   if (id == driver_) Fail("the driver cannot take part as a participant");

@@ -202,7 +202,7 @@ void SupplicantWorker::FillConfig(Dot1xConfig& c, const LiveValues& live, bool t
     CopyText(c.inner_method, "MS-CHAPv2");
     CopyText(c.inner_identity, live.username);
   }
-  c.validate_server_certificate = static_cast<uint8_t>(live.validate_server_certificate & 0xFF);
+  c.validate_server_cert = static_cast<uint8_t>(live.validate_server_certificate & 0xFF);
 }
 
 void SupplicantWorker::RunLoop(Run run, const LiveValues& live, bool tls, const std::string& passphrase, int format,

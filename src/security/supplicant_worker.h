@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <atomic>
 #include <functional>
 #include <string>

@@ -35,10 +35,12 @@ std::vector<uint8_t> WpaElement(uint8_t group, uint8_t pairwise) {
 
 class SupplicantWorkerTest : public test::AdapterFixture {
  protected:
-  SupplicantWorkerTest() {
-    hooks_.show_message = [this](const std::string& text) { messages_.push_back(text); };
-    hooks_.enter_program_directory = [this] { ++directory_entered_; };
-    SetLive("SSID", "Office");
+  SupplicantWorkerTest() { SetLive("SSID", "Office"); }
+  WorkerHooks MakeHooks() {
+    WorkerHooks hooks;
+    hooks.show_message = [this](const std::string& text) { messages_.push_back(text); };
+    hooks.enter_program_directory = [this] { ++directory_entered_; };
+    return hooks;
   }
   ~SupplicantWorkerTest() override { worker_.StopSupplicantWorker(); }
 
@@ -50,9 +52,9 @@ class SupplicantWorkerTest : public test::AdapterFixture {
   }
 
   test::FakeDot1x dot1x_{clock_};
-  WorkerHooks hooks_;
   std::vector<std::string> messages_;
   int directory_entered_ = 0;
+  WorkerHooks hooks_ = MakeHooks();
   SupplicantWorker worker_{access_, &dot1x_.Table(), hooks_};
 };
 
@@ -92,7 +94,7 @@ TEST_F(SupplicantWorkerTest, PassphraseForms) {
     EXPECT_EQ(Live(kStationMode, "Dot1xPassphraseFormat"), c.format) << c.name;
     EXPECT_EQ(dot1x.psk_passphrases, c.derived_from) << c.name;
     ASSERT_FALSE(dot1x.contexts.empty()) << c.name;
-    if (c.derived_from.empty()) EXPECT_EQ(dot1x.contexts[0].pmk[0], 0xAA) << c.name;
+    EXPECT_EQ(dot1x.contexts[0].pmk[0], c.derived_from.empty() ? 0xAA : 0x5A) << c.name;
     EXPECT_EQ(dot1x.Count("do_eapol_start"), 1u) << c.name;
   }
 }
@@ -170,7 +172,7 @@ TEST_F(SupplicantWorkerTest, ConfigurationRecords) {
   EXPECT_STREQ(peap.random_file, ".rand");
   EXPECT_STREQ(peap.inner_method, "MS-CHAPv2");
   EXPECT_STREQ(peap.inner_identity, "alice");
-  EXPECT_EQ(peap.validate_server_certificate, 255) << "an absent value reads -1";
+  EXPECT_EQ(peap.validate_server_cert, 255) << "an absent value reads -1";
   ASSERT_FALSE(dot1x_.contexts.empty());
   EXPECT_EQ(dot1x_.contexts[0].pmk[31], 7);
   EXPECT_EQ(dot1x_.contexts[0].eap_key_material[127], 7);
@@ -187,7 +189,7 @@ TEST_F(SupplicantWorkerTest, ConfigurationRecords) {
   EXPECT_STREQ(tls.last_config.private_key_file, "Kavrin_key.pem");
   EXPECT_STREQ(tls.last_config.method, "TLS");
   EXPECT_STREQ(tls.last_config.inner_method, "");
-  EXPECT_EQ(tls.last_config.validate_server_certificate, 1);
+  EXPECT_EQ(tls.last_config.validate_server_cert, 1);
 }
 
 TEST_F(SupplicantWorkerTest, LosingTheLinkRejoinsAndStartsOver) {
@@ -271,9 +273,9 @@ TEST_F(SupplicantWorkerTest, InstallKeyMessages) {
   const std::string bssid = "00 0B 0C 0D 0E 0F 00 00 00 00 00 00";
   const std::string key_hex = BytesToHexText(key, true);
   EXPECT_EQ(writes[0], "WriteOid(FF12FF1D,37 00 00 00 00 00 00 E0 10 00 00 00 " + bssid +
-                           " 00 00 00 00 00 00 00 00 " + key_hex + ")");
+                           " 00 00 00 00 00 00 00 00 " + key_hex + " 00 00 00 00 00 00 00)");
   EXPECT_EQ(writes[1], "WriteOid(FF12FF1D,37 00 00 00 02 00 00 20 10 00 00 00 " + bssid +
-                           " 09 09 09 09 09 09 09 09 " + key_hex + ")");
+                           " 09 09 09 09 09 09 09 09 " + key_hex + " 00 00 00 00 00 00 00)");
 }
 
 TEST_F(SupplicantWorkerTest, DynamicWepInstallsWepKeys) {
@@ -289,14 +291,15 @@ TEST_F(SupplicantWorkerTest, DynamicWepInstallsWepKeys) {
   EXPECT_FALSE(had_reader) << "the PEAP run with dynamic WEP keys reads no element";
   auto writes = fake_.CallsOf({"WriteOid"});
   ASSERT_FALSE(writes.empty());
-  EXPECT_EQ(writes[0], "WriteOid(FF12FF13,14 00 00 00 01 00 00 80 05 00 00 00 01 02 03 04 05)");
+  EXPECT_EQ(writes[0], "WriteOid(FF12FF13,14 00 00 00 01 00 00 80 05 00 00 00 01 02 03 04 05 00 00 00)");
 }
 
 TEST_F(SupplicantWorkerTest, ReadElementStaysInsideTheBuffer) {
   std::array<uint8_t, kElementOutSize> out{};
-  // A later matching element replaces an earlier one; the walk ends with one byte left over at most.
+  // A later matching element replaces an earlier one; the walk covers one byte past the request elements, so
+  // it ends with that byte left over.
   fake_.oid_answer = AssociationInfo({0xDD, 1, 0xAA, 0x30, 2, 1, 2, 0xDD, 2, 0xBB, 0xCC});
-  EXPECT_EQ(worker_.ReadElement(0xDD, out.data()), 0);
+  EXPECT_EQ(worker_.ReadElement(0xDD, out.data()), 1);
   EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 5), (std::vector<uint8_t>{0xDD, 2, 0xBB, 0xCC, 0}));
 
   struct Case {
