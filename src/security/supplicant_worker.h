@@ -15,6 +15,7 @@
 
 namespace wlan {
 
+// From the configuration file (FallbackPassphrase, PrivateKeyPassword).
 struct WorkerSettings {
   // Used when the stored passphrase is not 8 to 63 characters long.
   std::string fallback_passphrase = "90817263";
