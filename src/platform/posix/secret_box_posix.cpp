@@ -66,6 +66,15 @@ class Fd {
   int fd_;
 };
 
+// Wide names on Windows: a narrow copy of a path may not be representable in the ANSI code page.
+int OpenFile(const std::filesystem::path& file, int flags, int mode = 0) {
+#ifdef _WIN32
+  return _wopen(file.c_str(), flags, mode);
+#else
+  return open(file.c_str(), flags, mode);
+#endif
+}
+
 bool SyncFile(int fd) {
 #ifdef _WIN32
   return _commit(fd) == 0;
@@ -77,7 +86,7 @@ bool SyncFile(int fd) {
 enum class KeyState { kLoaded, kMissing, kBroken };
 
 KeyState LoadKey(const std::filesystem::path& key_file, Key& key) {
-  Fd fd(open(key_file.string().c_str(), O_RDONLY | O_BINARY | O_CLOEXEC));
+  Fd fd(OpenFile(key_file, O_RDONLY | O_BINARY | O_CLOEXEC));
   if (fd.get() < 0) {
     std::error_code ec;
     return std::filesystem::exists(key_file, ec) || ec ? KeyState::kBroken : KeyState::kMissing;
@@ -112,7 +121,7 @@ bool CreatePrivateFolders(const std::filesystem::path& folder) {
 }
 
 bool WriteNewFile(const std::filesystem::path& file, const Key& key) {
-  Fd fd(open(file.string().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  Fd fd(OpenFile(file, O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (fd.get() < 0) return false;
   size_t written = 0;
   while (written < key.size()) {
