@@ -72,10 +72,12 @@ void VirtualClock::SleepMs(uint32_t ms) {
   if (found == threads_.end()) Fail("SleepMs from a thread that neither drives the clock nor takes part");
   Thread& self = found->second;
   if (self.state != State::kRunning) Fail("SleepMs inside an Idle guard");
-  if (ms == 0) return;
+  // At the end of time a sleep is over at once, so a test that ran time out can still join its workers.
+  uint64_t deadline = SaturatingAdd(now_ms_, ms);
+  if (deadline == now_ms_) return;
 
   self.state = State::kSleeping;
-  self.deadline = SaturatingAdd(now_ms_, ms);
+  self.deadline = deadline;
   --running_;
   settled_.notify_all();
   // The driver sets the state back, and counts us running, before it lets go of the lock.

@@ -36,7 +36,8 @@ class VirtualClock final : public Clock {
   VirtualClock& operator=(const VirtualClock&) = delete;
 
   uint64_t NowMs() override;
-  // Driver: advances time by ms. Participant: waits until time reaches now + ms. Any other thread: abort.
+  // Driver: advances time by ms. Participant: waits until time reaches now + ms, which is at once when that
+  // is past the end of time. Any other thread: abort.
   void SleepMs(uint32_t ms) override;
   int64_t UtcSecond() override;
   uint32_t RandomSeed() override;

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <ctime>
 #include <future>
+#include <latch>
+#include <limits>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -49,11 +51,14 @@ class Journal {
   std::vector<Event> events_;
 };
 
-// Threads are joined before the clock and the journal go away.
+// Workers are finished before the clock and the journal go away.
 class VirtualClockTest : public testing::Test {
  protected:
-  ~VirtualClockTest() override { JoinAll(); }
-  void JoinAll() {
+  ~VirtualClockTest() override { Finish(); }
+  // Runs time out to the end and joins the workers, so a worker left asleep by a fault shows up in the
+  // journal instead of hanging the test.
+  void Finish() {
+    clock_.AdvanceTo(std::numeric_limits<uint64_t>::max());
     for (auto& thread : threads_) thread.join();
     threads_.clear();
   }
@@ -76,18 +81,22 @@ TEST_F(VirtualClockTest, SleepersWakeInDeadlineOrder) {
   EXPECT_EQ(journal_.Events(), (std::vector<Event>{{"w50", 50}, {"w100", 100}}));
 
   clock_.AdvanceTo(1000);
-  JoinAll();
   EXPECT_EQ(clock_.NowMs(), 1000u);
+  Finish();
   EXPECT_EQ(journal_.Events(),
             (std::vector<Event>{{"w50", 50}, {"w100", 100}, {"w200", 200}, {"w250", 250}, {"w300", 300}}));
 }
 
 TEST_F(VirtualClockTest, EqualDeadlinesWakeTogetherAndBeforeLaterOnes) {
-  // Each woken worker sleeps once more; time may not reach 101 before all three have woken at 100.
+  // The three due at 100 meet while they count as running, which works only if one step woke them all:
+  // woken one at a time, the first would hold time back until the stall limit aborts. Each then sleeps once
+  // more, and time may not reach 101 before all three have woken at 100.
+  std::latch all_awake(3);
   for (const char* name : {"a", "b", "c"}) {
-    Spawn([this, name] {
+    Spawn([this, name, &all_awake] {
       clock_.SleepMs(100);
       journal_.Note(name);
+      all_awake.arrive_and_wait();
       clock_.SleepMs(1);
       journal_.Note(std::string(name) + "+1");
     });
@@ -97,7 +106,7 @@ TEST_F(VirtualClockTest, EqualDeadlinesWakeTogetherAndBeforeLaterOnes) {
     journal_.Note("late");
   });
   clock_.AdvanceTo(200);
-  JoinAll();
+  Finish();
 
   auto events = journal_.Events();
   ASSERT_EQ(events.size(), 7u);
@@ -122,7 +131,7 @@ TEST_F(VirtualClockTest, LoopingWorkerKeepsPaceWithTheDriver) {
     clock_.AdvanceTo(now);
     EXPECT_EQ(journal_.Events().size(), std::min<uint64_t>(now / 30, 10)) << "at " << now;
   }
-  JoinAll();
+  Finish();
   auto events = journal_.Events();
   for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].at_ms, 30 * (i + 1));
 }
@@ -146,8 +155,30 @@ TEST_F(VirtualClockTest, ZeroSleepOfAParticipantLetsNoTimePass) {
     journal_.Note("after zero");
   });
   clock_.AdvanceTo(20);
-  JoinAll();
+  Finish();
   EXPECT_EQ(journal_.Events(), (std::vector<Event>{{"after zero", 10}}));
+}
+
+TEST_F(VirtualClockTest, SleepsAtTheEndOfTimeReturnAtOnce) {
+  constexpr uint64_t kEnd = std::numeric_limits<uint64_t>::max();
+  std::promise<void> go;
+  auto started = go.get_future();
+  Spawn([this, &started] {
+    {
+      VirtualClock::Idle idle(clock_);
+      started.wait();
+    }
+    for (int i = 0; i < 3; ++i) {
+      clock_.SleepMs(1000);
+      journal_.Note("tick");
+    }
+  });
+  clock_.AdvanceTo(kEnd);
+  go.set_value();
+  // Nobody advances any more: only sleeps that end at once let the worker finish.
+  for (auto& thread : threads_) thread.join();
+  threads_.clear();
+  EXPECT_EQ(journal_.Events(), (std::vector<Event>(3, Event{"tick", kEnd})));
 }
 
 TEST_F(VirtualClockTest, IdleParticipantDoesNotHoldTimeBack) {
@@ -165,7 +196,9 @@ TEST_F(VirtualClockTest, IdleParticipantDoesNotHoldTimeBack) {
   clock_.AdvanceBy(1000);
   EXPECT_EQ(clock_.NowMs(), 1000u);
   release.set_value();
-  JoinAll();
+  // Its release came from outside virtual time, so wait for it without moving time.
+  for (auto& thread : threads_) thread.join();
+  threads_.clear();
   EXPECT_EQ(journal_.Events(), (std::vector<Event>{{"waiting", 0}, {"released", 1000}}));
 }
 
@@ -197,7 +230,7 @@ TEST_F(VirtualClockTest, WakeMakesAHandOffDeterministic) {
   clock_.AdvanceBy(30);
   post(2);
   clock_.AdvanceTo(2000);
-  JoinAll();
+  Finish();
   EXPECT_EQ(journal_.Events(),
             (std::vector<Event>{{"got 1", 1000}, {"done 1", 1050}, {"got 2", 1050}, {"done 2", 1100}}));
 }
@@ -219,7 +252,7 @@ TEST_F(VirtualClockTest, JoinThroughAWakeChannel) {
     journal_.Note("parent again");
   });
   clock_.AdvanceTo(500);
-  JoinAll();
+  Finish();
   EXPECT_EQ(journal_.Events(), (std::vector<Event>{{"child", 100}, {"parent", 100}, {"parent again", 110}}));
 }
 
@@ -236,13 +269,13 @@ TEST_F(VirtualClockTest, ParticipantsLeavingMidAdvanceNoLongerCount) {
     }
   });
   clock_.AdvanceTo(300);
-  JoinAll();
+  EXPECT_EQ(clock_.NowMs(), 300u);
+  Finish();
   auto events = journal_.Events();
   ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(events[0], (Event{"never sleeps", 0}));
   EXPECT_EQ(std::vector<Event>(events.begin() + 1, events.end()),
             (std::vector<Event>{{"stays", 80}, {"leaves", 100}, {"stays", 160}, {"stays", 240}}));
-  EXPECT_EQ(clock_.NowMs(), 300u);
 }
 
 TEST_F(VirtualClockTest, GuardedThreadTakesPartLikeASpawnedOne) {
@@ -261,11 +294,11 @@ TEST_F(VirtualClockTest, GuardedThreadTakesPartLikeASpawnedOne) {
   // A guard made on the thread itself only counts once it exists.
   registered.get_future().wait();
   clock_.AdvanceTo(100);
-  JoinAll();
+  Finish();
   EXPECT_EQ(journal_.Events(), (std::vector<Event>{{"nested", 40}, {"outer", 80}}));
 }
 
-TEST_F(VirtualClockTest, SameOutcomeOnEveryRun) {
+TEST(VirtualClockRepeatTest, SameOutcomeOnEveryRun) {
   std::vector<Event> first;
   for (int run = 0; run < 20; ++run) {
     VirtualClock clock;
@@ -281,7 +314,7 @@ TEST_F(VirtualClockTest, SameOutcomeOnEveryRun) {
         }
       }));
     }
-    clock.AdvanceTo(100);
+    clock.AdvanceTo(std::numeric_limits<uint64_t>::max());
     for (auto& thread : threads) thread.join();
     // No two periods share an instant within five ticks, so the order is fully fixed.
     if (run == 0) {
