@@ -411,7 +411,9 @@ TEST_F(VirtualClockDeathTest, MisuseFailsLoudly) {
   EXPECT_DEATH(
       {
         auto clock = std::make_unique<VirtualClock>();
-        auto left = clock->Spawn([&] { clock->SleepMs(10); });
+        // The thread holds the clock itself, not the owner being reset.
+        VirtualClock* raw = clock.get();
+        auto left = raw->Spawn([raw] { raw->SleepMs(10); });
         clock.reset();
       },
       "still take part");
