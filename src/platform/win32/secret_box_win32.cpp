@@ -5,7 +5,9 @@
 #include <wincrypt.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <limits>
 #include <span>
 
@@ -48,15 +50,20 @@ std::optional<std::string> DpapiSecretBox::Protect(std::string_view plain) {
   if (!CryptProtectData(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob)) {
     return std::nullopt;
   }
-  return std::string(kProtectedMarker) +
-         Base64Encode(std::span<const uint8_t>(out.blob.pbData, out.blob.cbData));
+  // The blob's own length goes first: the system's parser accepts data appended to a blob, we do not.
+  std::vector<uint8_t> payload(4 + out.blob.cbData);
+  for (int i = 0; i < 4; ++i) payload[i] = static_cast<uint8_t>(out.blob.cbData >> (8 * i));
+  std::copy_n(out.blob.pbData, out.blob.cbData, payload.begin() + 4);
+  return std::string(kProtectedMarker) + Base64Encode(payload);
 }
 
 std::optional<std::string> DpapiSecretBox::Unprotect(std::string_view stored) {
   if (!IsProtected(stored)) return std::nullopt;
   auto bytes = Base64Decode(stored.substr(kProtectedMarker.size()));
-  if (!bytes || bytes->empty() || !FitsDword(bytes->size())) return std::nullopt;
-  DATA_BLOB in{static_cast<DWORD>(bytes->size()), bytes->data()};
+  if (!bytes || bytes->size() <= 4 || !FitsDword(bytes->size())) return std::nullopt;
+  const uint32_t blob_size = (*bytes)[0] | (*bytes)[1] << 8 | (*bytes)[2] << 16 | static_cast<uint32_t>((*bytes)[3]) << 24;
+  if (blob_size != bytes->size() - 4) return std::nullopt;
+  DATA_BLOB in{blob_size, bytes->data() + 4};
   DATA_BLOB entropy = MarkerEntropy();
   LocalBlob out;
   out.secret = true;

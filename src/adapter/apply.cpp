@@ -1,0 +1,218 @@
+#include "adapter/apply.h"
+
+#include <algorithm>
+#include <array>
+
+#include "store/hex_text.h"
+
+namespace wlan {
+namespace {
+
+int InRange(int value, int low, int high, int otherwise) { return value >= low && value <= high ? value : otherwise; }
+
+bool IsWpaMode(int authentication_mode) {
+  return authentication_mode == 3 || authentication_mode == 4 || authentication_mode == 6 ||
+         authentication_mode == 7;
+}
+
+bool IsDynamicWep(int authentication_mode, int wep_status, int rc4_wep) {
+  return (authentication_mode == 0 || authentication_mode == 2) && rc4_wep == 1 && wep_status == 0;
+}
+
+// Length class of a key length in bits; anything but 128 and 256 is the 64-bit class.
+int ClassOfBits(int& bits) {
+  if (bits == 128) return 1;
+  if (bits == 256) return 2;
+  bits = 64;
+  return 0;
+}
+
+std::string Trimmed(std::string_view text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return std::string(text.substr(begin, text.find_last_not_of(' ') - begin + 1));
+}
+
+std::span<const uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+void StartWorker(AdapterAccess& a, int authentication_mode, int wep_status, int rc4_wep, uint32_t wait_ms) {
+  if (!a.supplicant) return;
+  if (IsWpaMode(authentication_mode)) {
+    a.clock.SleepMs(wait_ms);
+    a.supplicant->StartSupplicantWorker();
+  }
+  if (IsDynamicWep(authentication_mode, wep_status, rc4_wep)) {
+    // The adapter authenticates openly; 802.1X brings the WEP keys.
+    if (a.lib.SetWL_AuthenticationMode) a.lib.SetWL_AuthenticationMode(&a.handle, 0);
+    a.clock.SleepMs(wait_ms);
+    a.supplicant->StartSupplicantWorker();
+  }
+}
+
+void ApplyStationRates(AdapterAccess& a) {
+  std::array<uint8_t, kRateSetBytes> rates{};
+  const std::string text = Trimmed(a.store.ReadLiveText(kStationMode, "DesiredRate"));
+  if (!text.empty()) {
+    HexTextToBytes(text, rates);
+    if (std::count(rates.begin(), rates.end(), uint8_t{0}) <= 1) {
+      ApplyDesiredRate(a, rates);
+      return;
+    }
+  }
+  // Nothing usable stored: the adapter's own rates.
+  if (a.lib.QueryWL_SupportedRate && a.lib.QueryWL_SupportedRate(&a.handle, rates.data()) != -1)
+    ApplyDesiredRate(a, rates);
+}
+
+}  // namespace
+
+bool NeedsSupplicant(int authentication_mode, int wep_status, int rc4_wep) {
+  return IsWpaMode(authentication_mode) || IsDynamicWep(authentication_mode, wep_status, rc4_wep);
+}
+
+std::array<uint8_t, 32> ThrowAwaySSID(uint32_t seed) {
+  std::array<uint8_t, 32> ssid{};
+  uint32_t state = seed;
+  for (uint8_t& byte : ssid) {
+    state = state * 214013u + 2531011u;
+    byte = static_cast<uint8_t>((state >> 16) & 0x7FFF);
+  }
+  return ssid;
+}
+
+int ApplyLiveRecord(AdapterAccess& a) {
+  const int mode = a.Mode();
+  const bool station = mode == kStationMode;
+  auto live = [&](std::string_view name) { return a.store.ReadLiveInt(name); };
+
+  int network_type = 1;
+  if (station) {
+    network_type = InRange(live("NetworkType"), 0, 4, 1);
+    ApplyNetworkType(a, network_type);
+  }
+  ApplyAuthenticationMode(a, station ? InRange(live("AuthenticationMode"), 0, 7, 2)
+                                     : InRange(live("AuthenticationMode"), 0, 1, 0));
+  // An infrastructure station takes the network's channel.
+  if (!station || network_type != 1) ApplyChannel(a, InRange(live("Channel"), 0, 99, 6));
+
+  int key_bits = InRange(live("WEPKeyLength"), 64, 256, 64);
+  const int key_class = ClassOfBits(key_bits);
+  const int default_key = InRange(live("WEPDefaultKeyId"), 0, 3, 0);
+  std::array<uint8_t, kMaxKeyBytes> key{};
+  for (int length_class = 0; length_class < 3; ++length_class) {
+    const int bits = static_cast<int>(8 * KeyBytesOfClass(length_class) + 24);
+    for (int index = 0; index < 4; ++index) {
+      a.store.ReadLiveKey(bits, index, key);
+      ApplyWEPKey(a, index, length_class, length_class == key_class && index == default_key, key);
+    }
+  }
+  a.store.WriteLiveInt(mode, "WEPDefaultKeyId", default_key);
+  a.store.WriteLiveInt(mode, "WEPKeyLength", key_bits);
+  ApplyWEPStatus(a, InRange(live("WEPStatus"), 0, 7, 1));
+
+  if (!station) {
+    std::array<uint8_t, kMacFilterEntries * kMacFilterEntryBytes> list{};
+    for (size_t i = 0; i < kMacFilterEntries; ++i) {
+      std::span<uint8_t> entry(list.data() + i * kMacFilterEntryBytes, kMacFilterEntryBytes);
+      HexTextToBytes(a.store.ReadLiveText(mode, "MACFilterAddr" + std::to_string(i)), entry.subspan(1));
+      entry[0] = std::any_of(entry.begin() + 1, entry.end(), [](uint8_t b) { return b != 0; }) ? 1 : 0;
+    }
+    ApplyMACFilterList(a, list);
+    ApplyMACFilterMode(a, InRange(live("MACFilterMode"), 0, 2, 0));
+    ApplyTxPowerLevel(a, InRange(live("TxPowerLevel"), 0, 3, 0));
+  }
+  ApplyPreambleMode(a, InRange(live("PreambleMode"), 0, 2, 2));
+  ApplyFragmentationThreshold(a, InRange(live("FragmentationThreshold"), 256, 2345, 2346));
+  ApplyRTSThreshold(a, InRange(live("RTSThreshold"), 0, 2346, 2347));
+  if (station) ApplyPowerSaveMode(a, InRange(live("PowerSaveMode"), 0, 2, 0));
+  ApplyMultiDomainCapability(a, InRange(live("MultiDomainCapability"), 0, 1, 0));
+  ApplyOperationRegion(a, InRange(live("OperationRegion"), 0, 254, 0));
+  if (a.lib.QueryWL_OperationRegionCode) ApplyRegionChannels(a, a.lib.QueryWL_OperationRegionCode(&a.handle));
+
+  if (station) {
+    ApplyStationRates(a);
+    StartWorker(a, live("AuthenticationMode"), live("WEPStatus"), live("Dot1xRC4WEP"), 1000);
+  }
+
+  std::string ssid = a.store.ReadLiveText(mode, "SSID");
+  if (station) {
+    // Drops any current association before the real SSID is given.
+    ApplySSID(a, ThrowAwaySSID(static_cast<uint32_t>(a.clock.UtcSecond())));
+  }
+  ssid.resize(std::min(ssid.size(), kMaxSSIDLength));
+  if (!station && ssid.empty()) ssid = "WLAN_AP";
+  ApplySSID(a, Bytes(ssid));
+
+  if (!station) ApplyHideSSID(a, InRange(live("HideSSID"), 0, 1, 0));
+  ApplyWMMQosMode(a, InRange(live("WMMQosMode"), 0, 1, 0));
+  return 0;
+}
+
+int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
+  RecordKeyFormat(a, r.RadioHexString);
+  ApplyPowerSaveMode(a, r.PowerSaveMode);
+  ApplyFragmentationThreshold(a, r.FragmentationThreshold);
+  ApplyRTSThreshold(a, r.RTSThreshold);
+  ApplyPreambleMode(a, r.PreambleMode);
+  ApplyAuthenticationMode(a, r.AuthenticationMode);
+  if (r.WEPKeyLength != 64 && r.WEPKeyLength != 128 && r.WEPKeyLength != 256) r.WEPKeyLength = 64;
+  for (int index = 0; index < 4; ++index) {
+    const std::string& text = r.WEPKeys[index];
+    if (text.empty()) continue;
+    int length_class = 0;
+    switch (text.size()) {
+      case 10:
+      case 14:
+        break;
+      case 26:
+      case 38:
+        length_class = 1;
+        break;
+      case 58:
+      case 86:
+        length_class = 2;
+        break;
+      default:
+        r.WEPKeyLength = 64;
+    }
+    std::array<uint8_t, kMaxKeyBytes> key{};
+    HexTextToBytes(text, std::span<uint8_t>(key).first(KeyBytesForBits(r.WEPKeyLength)));
+    ApplyWEPKey(a, index, length_class, index == r.WEPDefaultKeyId, key);
+  }
+  ApplyWEPStatus(a, r.WEPStatus);
+  ApplyChannel(a, r.Channel);
+  ApplyNetworkType(a, r.NetworkType);
+  r.SSID = Trimmed(r.SSID);
+  ApplySSID(a, Bytes(r.SSID));
+
+  const int mode = a.Mode();
+  a.store.WriteLiveInt(mode, "Dot1xProtocol", r.Dot1xProtocol);
+  a.store.WriteLiveText(mode, "Dot1xPassphrase", r.Dot1xPassphrase);
+  a.store.WriteLiveInt(mode, "Dot1xPassphraseFormat", r.Dot1xPassphraseFormat);
+  a.store.WriteLiveText(mode, "Dot1xUsername", r.Dot1xUsername);
+  a.store.WriteLiveText(mode, "Dot1xPassword", r.Dot1xPassword);
+  a.store.WriteLiveText(mode, "Dot1xCertSubject", r.Dot1xCertSubject);
+  a.store.WriteLiveText(mode, "Dot1xCertIssuer", r.Dot1xCertIssuer);
+  a.store.WriteLiveInt(mode, "Dot1xRC4WEP", r.Dot1xRC4WEP);
+  StartWorker(a, r.AuthenticationMode, r.WEPStatus, r.Dot1xRC4WEP, 0);
+  return 0;
+}
+
+void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index) {
+  if (key_index == -1) {
+    key_index = a.store.ReadLiveInt("WEPDefaultKeyId");
+    if (key_index == -1) key_index = 0;  // nothing stored
+  }
+  int bits = a.store.ReadLiveInt("WEPKeyLength");
+  const int length_class = ClassOfBits(bits);
+  std::array<uint8_t, kMaxKeyBytes> key{};
+  for (int index = 0; index < 4; ++index) {
+    a.store.ReadLiveKey(bits, index, key);
+    ApplyWEPKey(a, index, length_class, index == key_index, key);
+  }
+  ApplyWEPStatus(a, enable ? 0 : 1);
+}
+
+}  // namespace wlan

@@ -1,0 +1,22 @@
+// Whole-record application: the live record or a profile's record, every setting in a fixed order.
+#pragma once
+
+#include "adapter/adapter_access.h"
+#include "store/profile_settings.h"
+
+namespace wlan {
+
+// Repairs out-of-range live values as it goes; starts the supplicant worker when the settings need it.
+int ApplyLiveRecord(AdapterAccess& a);
+// Applies a record as it stands (its Channel holds the channel number); trims the record's SSID and repairs
+// its key length.
+int ApplyRecord(AdapterAccess& a, ProfileSettings& record);
+// Re-sends the live WEP keys; key_index -1 takes the stored default key.
+void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index);
+
+// The 32 bytes of a throw-away SSID that drops any association; a C library rand() sequence seeded with seed.
+std::array<uint8_t, 32> ThrowAwaySSID(uint32_t seed);
+// True when the worker must run for these settings: WPA kinds, or 802.1X with dynamic WEP keys.
+bool NeedsSupplicant(int authentication_mode, int wep_status, int rc4_wep);
+
+}  // namespace wlan
