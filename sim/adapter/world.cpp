@@ -115,6 +115,10 @@ SettingInfo Range(Setting setting) {
 
 constexpr size_t kSettingCount = static_cast<size_t>(Setting::kKvxOidMode) + 1;
 
+static_assert(static_cast<uint32_t>(EapStatus::kPending) == WLAN_SIM_EAP_PENDING &&
+              static_cast<uint32_t>(EapStatus::kSuccess) == WLAN_SIM_EAP_SUCCESS &&
+              static_cast<uint32_t>(EapStatus::kFailure) == WLAN_SIM_EAP_FAILURE);
+
 }  // namespace
 
 struct World::NetworkState {
@@ -130,7 +134,6 @@ struct Link {
   AssociationExchange exchange;
   std::vector<uint8_t> station_pairwise_key;
   std::unique_ptr<AccessPointSession> ap;
-  bool eap_done = false;
 };
 
 struct ScanSnapshot {
@@ -1094,7 +1097,6 @@ int32_t World::ReadOid(const AdapterHandle* h, uint32_t oid, uint8_t* buffer, in
       payload.insert(payload.end(), result.msk.begin(), result.msk.end());
       payload.insert(payload.end(), result.reason.begin(), result.reason.end());
       payload.push_back(0);
-      if (result.status == EapStatus::kSuccess) adapter->link->eap_done = true;
       if (WritePayload(buffer, length, payload) != 0) return -1;
       return result.status == EapStatus::kPending ? 1 : 0;
     }
@@ -1145,8 +1147,8 @@ int32_t World::WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buf
       adapter->keys[index].assign(buffer + 12, buffer + 12 + key_length);
       bool transmit = (index_word & 0x80000000u) != 0;
       if (transmit) adapter->tx_key = static_cast<int>(index);
-      if (transmit && adapter->link && adapter->link->kind == Security::kDynamicWep &&
-          adapter->link->eap_done) {
+      if (transmit && adapter->link && adapter->link->ap && adapter->link->kind == Security::kDynamicWep &&
+          adapter->link->ap->UnicastWepKeyMatches(adapter->keys[index])) {
         SetKeyed(*adapter, true, now);
       }
       return 0;
@@ -1168,7 +1170,6 @@ int32_t World::WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buf
       if (!payload || !adapter->link || !adapter->link->ap) return -1;
       if (adapter->link->kind == Security::kWpaPsk || adapter->link->kind == Security::kWpa2Psk) return -1;
       SetKeyed(*adapter, false, now);
-      adapter->link->eap_done = false;
       adapter->link->ap->Credentials(
           std::string_view(reinterpret_cast<const char*>(payload->data()), payload->size()), now);
       return 0;
