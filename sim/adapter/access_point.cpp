@@ -162,7 +162,7 @@ std::vector<uint8_t> AccessPointSession::DeriveMsk(std::string_view method, std:
 void AccessPointSession::Credentials(std::string_view text, uint64_t now_ms) {
   auto fields = ParseFields(text);
   std::string method = Lower(fields["method"]);
-  const NetworkSpec& net = config_.net;
+  const NetworkSetup& net = config_.net;
   EapResult result;
   result.status = EapStatus::kFailure;
   std::string who;

@@ -31,7 +31,7 @@ struct EapResult {
 class AccessPointSession {
  public:
   struct Config {
-    NetworkSpec net;
+    NetworkSetup net;
     Security kind = Security::kWpa2Psk;
     Cipher pairwise = Cipher::kCcmp;
     Cipher group = Cipher::kCcmp;

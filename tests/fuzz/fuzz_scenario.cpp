@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wlan::sim::ParseError error;
   if (!wlan::sim::ParseScenario(text, scenario, error)) {
     // Each line is also tried as a "network add" line.
-    wlan::sim::NetworkSpec net;
+    wlan::sim::NetworkSetup net;
     std::string message;
     wlan::sim::ParseNetworkLine(text.substr(0, text.find('\n')), net, message);
     return 0;
