@@ -1,0 +1,237 @@
+// The exports of the stand-in adapter-control library: each one is logged, may be slowed or made to fail by
+// the scenario, and is then answered by the simulated world.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "sim_control.h"
+#include "world.h"
+
+using wlan::sim::Setting;
+using wlan::sim::World;
+
+extern "C" {
+#define WLAN_DECLARE_EXPORT(ret, name, params) WLAN_SIM_EXPORT ret WLAN_CDECL name params;
+WLAN_ADAPTER_EXPORTS(WLAN_DECLARE_EXPORT)
+#undef WLAN_DECLARE_EXPORT
+}
+
+namespace {
+
+// failure is what the export returns when a fault names no value of its own.
+template <class Body>
+int32_t Run(const char* name, int32_t failure, Body body) {
+  World& world = World::Instance();
+  World::Gate gate = world.Enter(name);
+  if (gate.delay_ms) world.SleepMs(gate.delay_ms);
+  if (gate.fail) return gate.value.value_or(failure);
+  return body(world);
+}
+
+int32_t CopyOut(const std::string& text, char* out, int32_t out_size) {
+  if (out && out_size > 0) {
+    size_t n = std::min(text.size(), static_cast<size_t>(out_size) - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = 0;
+  }
+  return static_cast<int32_t>(text.size());
+}
+
+}  // namespace
+
+#define WLAN_SETTER(name, setting)                                                     \
+  int32_t WLAN_CDECL name(AdapterHandle* h, int32_t value) {                           \
+    return Run(#name, -1, [&](World& world) { return world.Set(h, setting, value); }); \
+  }
+#define WLAN_QUERY(name, setting)                                                 \
+  int32_t WLAN_CDECL name(AdapterHandle* h) {                                     \
+    return Run(#name, -1, [&](World& world) { return world.Query(h, setting); }); \
+  }
+#define WLAN_SYSTEM_QUERY(name, failure)                                               \
+  int32_t WLAN_CDECL name(void) {                                                      \
+    return Run(#name, failure, [](World& world) { return world.SystemQuery(#name); }); \
+  }
+
+int32_t WLAN_CDECL CreateAllNICAdapterList(NICAdapterEntry* entries, int32_t capacity) {
+  return Run("CreateAllNICAdapterList", -1,
+             [&](World& world) { return world.ListAdapters(entries, capacity); });
+}
+
+int32_t WLAN_CDECL KvOpenAdapter(AdapterHandle* h) {
+  return Run("KvOpenAdapter", 0, [&](World& world) { return world.Open(h); });
+}
+
+void WLAN_CDECL KvCloseAdapter(AdapterHandle* h) {
+  Run("KvCloseAdapter", 0, [&](World& world) {
+    world.Close(h);
+    return 0;
+  });
+}
+
+WLAN_SYSTEM_QUERY(QueryWL_IsWindows95, 0)
+WLAN_SYSTEM_QUERY(QueryWL_IsWindows2000, 0)
+WLAN_SYSTEM_QUERY(Query_FixWindisPnPBug, 0)
+WLAN_SYSTEM_QUERY(KV_GetOSVersion, -1)
+
+int32_t WLAN_CDECL QueryWL_ConnectState(AdapterHandle* h) {
+  return Run("QueryWL_ConnectState", -1, [&](World& world) { return world.ConnectState(h); });
+}
+int32_t WLAN_CDECL QueryWL_NetworkType(AdapterHandle* h) {
+  return Run("QueryWL_NetworkType", -1, [&](World& world) { return world.NetworkType(h); });
+}
+int32_t WLAN_CDECL QueryWL_Channel(AdapterHandle* h) {
+  return Run("QueryWL_Channel", -1, [&](World& world) { return world.Channel(h); });
+}
+int32_t WLAN_CDECL QueryWL_CurrentLinkSpeed(AdapterHandle* h) {
+  return Run("QueryWL_CurrentLinkSpeed", -1, [&](World& world) { return world.LinkSpeed(h); });
+}
+int32_t WLAN_CDECL QueryWL_RSSI(AdapterHandle* h) {
+  return Run("QueryWL_RSSI", -1, [&](World& world) { return world.Rssi(h); });
+}
+int32_t WLAN_CDECL QueryWL_CommQuality(AdapterHandle* h) {
+  return Run("QueryWL_CommQuality", -1, [&](World& world) { return world.Quality(h); });
+}
+int32_t WLAN_CDECL QueryWL_OperationMode_STA_AP(AdapterHandle* h) {
+  return Run("QueryWL_OperationMode_STA_AP", -1, [&](World& world) { return world.OperationMode(h); });
+}
+WLAN_QUERY(QueryWL_OperationRegionCode, Setting::kOperationRegion)
+WLAN_QUERY(QueryWL_PSMode, Setting::kPowerSaveMode)
+WLAN_QUERY(QueryWL_FragmentationThreshold, Setting::kFragmentationThreshold)
+WLAN_QUERY(QueryWL_RTS_CTS_Threshold, Setting::kRtsThreshold)
+int32_t WLAN_CDECL QueryWL_DriverVersion(AdapterHandle* h) {
+  return Run("QueryWL_DriverVersion", -1, [&](World& world) { return world.DriverVersion(h); });
+}
+int32_t WLAN_CDECL QueryWL_SSID(AdapterHandle* h, uint8_t* ssid) {
+  return Run("QueryWL_SSID", -1, [&](World& world) { return world.Ssid(h, ssid); });
+}
+int32_t WLAN_CDECL QueryWL_BSSID(AdapterHandle* h, uint8_t* bssid) {
+  return Run("QueryWL_BSSID", -1, [&](World& world) { return world.Bssid(h, bssid); });
+}
+int32_t WLAN_CDECL GetNICAdapterMAC(AdapterHandle* h, uint8_t* mac) {
+  return Run("GetNICAdapterMAC", -1, [&](World& world) { return world.Mac(h, mac); });
+}
+int32_t WLAN_CDECL QueryWL_SupportedRate(AdapterHandle* h, uint8_t* rates) {
+  return Run("QueryWL_SupportedRate", -1, [&](World& world) { return world.SupportedRates(h, rates); });
+}
+int32_t WLAN_CDECL QueryWL_SupportChannel(AdapterHandle* h, uint8_t* channels, int32_t* count) {
+  return Run("QueryWL_SupportChannel", -1,
+             [&](World& world) { return world.SupportedChannels(h, channels, count); });
+}
+int32_t WLAN_CDECL GetTxRxFrameCount(AdapterHandle* h, uint32_t* sent, uint32_t* received) {
+  return Run("GetTxRxFrameCount", -1, [&](World& world) { return world.FrameCounts(h, sent, received); });
+}
+
+WLAN_SETTER(SetWL_NetworkType, Setting::kNetworkType)
+WLAN_SETTER(SetWL_Channel, Setting::kChannel)
+WLAN_SETTER(SetWL_AuthenticationMode, Setting::kAuthenticationMode)
+WLAN_SETTER(SetWL_WEPStatus, Setting::kWepStatus)
+WLAN_SETTER(SetWL_PSMode, Setting::kPowerSaveMode)
+WLAN_SETTER(SetWL_FragmentationThreshold, Setting::kFragmentationThreshold)
+WLAN_SETTER(SetWL_RTS_CTS_Threshold, Setting::kRtsThreshold)
+WLAN_SETTER(SetWL_PreambleMode, Setting::kPreambleMode)
+WLAN_SETTER(SetWL_MultiDomainCapability, Setting::kMultiDomainCapability)
+WLAN_SETTER(SetWL_OperationRegionCode, Setting::kOperationRegion)
+WLAN_SETTER(SetWL_KVWMMQosMode, Setting::kWmmQosMode)
+WLAN_SETTER(SetWLAP_TxPowerLevel, Setting::kTxPowerLevel)
+WLAN_SETTER(SetWLAP_HideSSIDState, Setting::kHideSsid)
+WLAN_SETTER(SetWLAP_FilterMode, Setting::kFilterMode)
+
+int32_t WLAN_CDECL SetWL_SSID(AdapterHandle* h, const uint8_t* ssid, int32_t length) {
+  return Run("SetWL_SSID", -1, [&](World& world) { return world.SetSsid(h, ssid, length); });
+}
+int32_t WLAN_CDECL SetWL_DesiredRate(AdapterHandle* h, const uint8_t* rates) {
+  return Run("SetWL_DesiredRate", -1, [&](World& world) { return world.SetDesiredRates(h, rates); });
+}
+int32_t WLAN_CDECL SetWL_WriteKey(AdapterHandle* h, int32_t index, int32_t length_class, int32_t transmit,
+                                  const uint8_t* key) {
+  return Run("SetWL_WriteKey", -1,
+             [&](World& world) { return world.WriteKey(h, index, length_class, transmit, key); });
+}
+int32_t WLAN_CDECL SetWL_BSSID(AdapterHandle* h, const uint8_t* bssid) {
+  return Run("SetWL_BSSID", -1, [&](World& world) { return world.SetBssid(h, bssid); });
+}
+int32_t WLAN_CDECL SetWL_SupportChannel(AdapterHandle* h, const uint8_t* channels, int32_t count) {
+  return Run("SetWL_SupportChannel", -1, [&](World& world) { return world.SetChannels(h, channels, count); });
+}
+int32_t WLAN_CDECL SetWLAP_FilterList(AdapterHandle* h, const uint8_t* list, int32_t length) {
+  return Run("SetWLAP_FilterList", -1, [&](World& world) { return world.SetFilterList(h, list, length); });
+}
+int32_t WLAN_CDECL SetWL_RegionAndSupportChannel(AdapterHandle* h, int32_t region) {
+  return Run("SetWL_RegionAndSupportChannel", -1,
+             [&](World& world) { return world.SetRegionAndChannels(h, region); });
+}
+int32_t WLAN_CDECL SetWL_KVRadioState(AdapterHandle* h, int32_t on) {
+  return Run("SetWL_KVRadioState", -1, [&](World& world) { return world.SetRadio(h, on); });
+}
+WLAN_SETTER(SetWL_KVUseKVXOidState, Setting::kKvxOidMode)
+WLAN_QUERY(QueryWL_KVUseKVXOidState, Setting::kKvxOidMode)
+int32_t WLAN_CDECL QueryWL_CheckWZCStatus(AdapterHandle* h) {
+  return Run("QueryWL_CheckWZCStatus", -1, [&](World& world) { return world.WzcControl(h); });
+}
+int32_t WLAN_CDECL SetWL_WZCStatus(AdapterHandle* h, int32_t owner) {
+  return Run("SetWL_WZCStatus", -1, [&](World& world) { return world.SetWzcControl(h, owner); });
+}
+int32_t WLAN_CDECL KVQueryWZCStatus(void) {
+  return Run("KVQueryWZCStatus", -1, [](World& world) { return world.WzcService(); });
+}
+int32_t WLAN_CDECL KVStartWZCService(void) {
+  return Run("KVStartWZCService", -1, [](World& world) { return world.SetWzcService(true); });
+}
+int32_t WLAN_CDECL KVStopWZCService(void) {
+  return Run("KVStopWZCService", -1, [](World& world) { return world.SetWzcService(false); });
+}
+int32_t WLAN_CDECL WL_SiteSurveyStart(AdapterHandle* h) {
+  return Run("WL_SiteSurveyStart", -1, [&](World& world) { return world.StartScan(h); });
+}
+int32_t WLAN_CDECL WL_RetrieveSiteSurveyData(AdapterHandle* h, uint8_t* buffer, int32_t length) {
+  return Run("WL_RetrieveSiteSurveyData", -1,
+             [&](World& world) { return world.RetrieveScan(h, buffer, length); });
+}
+int32_t WLAN_CDECL ReadOid(AdapterHandle* h, uint32_t oid, uint8_t* buffer, int32_t length) {
+  return Run("ReadOid", -1, [&](World& world) { return world.ReadOid(h, oid, buffer, length); });
+}
+int32_t WLAN_CDECL WriteOid(AdapterHandle* h, uint32_t oid, const uint8_t* buffer, int32_t length) {
+  return Run("WriteOid", -1, [&](World& world) { return world.WriteOid(h, oid, buffer, length); });
+}
+
+// ---------------------------------------------------------------- control interface
+
+int32_t WLAN_CDECL DudivoSim_LoadScenario(const char* text, char* error, int32_t error_size) {
+  std::string message;
+  bool ok = text && World::Instance().Load(text, message);
+  if (!text) message = "no scenario text";
+  CopyOut(ok ? std::string() : message, error, error_size);
+  return ok ? 0 : -1;
+}
+
+int32_t WLAN_CDECL DudivoSim_Command(const char* command, char* reply, int32_t reply_size) {
+  std::string message;
+  bool ok = command && World::Instance().Command(command, message);
+  if (!command) message = "no command";
+  CopyOut(message, reply, reply_size);
+  return ok ? 0 : -1;
+}
+
+void WLAN_CDECL DudivoSim_SetClock(const WlanSimClock* clock) {
+  World::Instance().SetClock(clock);
+}
+
+uint64_t WLAN_CDECL DudivoSim_NowMs(void) {
+  return World::Instance().NowMs();
+}
+
+void WLAN_CDECL DudivoSim_SleepMs(uint32_t ms) {
+  World::Instance().SleepMs(ms);
+}
+
+int32_t WLAN_CDECL DudivoSim_CallLog(char* out, int32_t out_size) {
+  return CopyOut(World::Instance().CallLog(), out, out_size);
+}
+
+void WLAN_CDECL DudivoSim_ClearCallLog(void) {
+  World::Instance().ClearCallLog();
+}
+
+int32_t WLAN_CDECL DudivoSim_DriverKeysReg(char* out, int32_t out_size) {
+  return CopyOut(World::Instance().DriverKeysReg(), out, out_size);
+}
