@@ -482,11 +482,10 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
           state.key_generation == generation && state.negotiation && state.negotiation->Established();
     }
     uint64_t now = NowMs();
-    if (now - start >= kStepBudgetMs) break;
+    // Another look may wait a poll's time for a frame.
+    if (now - start + kPollMs > kStepBudgetMs) break;
     // The adapter waits a moment for frames itself; where it did not, wait here.
-    if (result != 0 && now == before) {
-      SleepMs(static_cast<uint32_t>(std::min<uint64_t>(kPollMs, kStepBudgetMs - (now - start))));
-    }
+    if (result != 0 && now == before) SleepMs(kPollMs);
   }
   return established ? 1 : 0;
 }
