@@ -1283,10 +1283,15 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
       ++next;
     }
     if (next < words.size()) {
-      auto value = next + 2 == words.size() && Lower(words[next]) == "returns" ? ParseInteger(words[next + 1])
-                                                                               : std::nullopt;
-      if (!value || *value < INT32_MIN || *value > INT32_MAX) return "fail CALL [N|always] [returns VALUE]";
-      fault.value = static_cast<int32_t>(*value);
+      int64_t number = 0;
+      bool ok = next + 2 == words.size() && Lower(words[next]) == "returns";
+      if (ok) {
+        auto parsed = ParseInteger(words[next + 1]);
+        ok = parsed.has_value();
+        if (ok) number = *parsed;
+      }
+      if (!ok || number < INT32_MIN || number > INT32_MAX) return "fail CALL [N|always] [returns VALUE]";
+      fault.value = static_cast<int32_t>(number);
     }
     faults_[call] = fault;
     return std::nullopt;

@@ -1,6 +1,7 @@
 // The IEEE 802.11i 4-way and group key handshakes as two state machines over EAPOL frames: the access point's
 // Authenticator and the station's Supplicant. No I/O, threads or clock: frames go in, replies come out, and
-// nonces come from an injected source, so the same inputs always give the same frames.
+// nonces come from an injected source, so the same inputs always give the same frames. Neither class locks:
+// each object belongs to one thread at a time.
 #pragma once
 
 #include <array>
