@@ -448,7 +448,6 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
     std::array<uint8_t, 6> bssid{};
     if (QueryWL_BSSID(&handle, bssid.data()) == 0) ap_address = bssid;
   }
-  std::vector<KeyToInstall> keys;
   {
     std::lock_guard lock(state.mutex);
     if (state.key_generation != generation) return 0;
@@ -456,9 +455,7 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
       state.setup.ap_address = ap_address.value_or(wpa::MacAddress{});
       state.negotiation = std::make_unique<KeyNegotiation>(state.setup);
     }
-    keys = state.negotiation->TakeStartKeys();
   }
-  Install(context, keys);
 
   bool established = false;
   for (int look = 0; look < kMaxLooksPerStep; ++look) {

@@ -1,6 +1,6 @@
 // The station's side of the key handshakes for one association: the 4-way and group handshakes of sim/wpa
-// for WPA and WPA2, or the keys of dynamic WEP drawn from the EAP key material. No I/O: frames in, replies
-// and keys to install out.
+// for WPA and WPA2, or the RC4 key descriptors of IEEE 802.1X-2001 that bring dynamic WEP keys. No I/O:
+// frames in, replies and keys to install out.
 #pragma once
 
 #include <array>
@@ -36,7 +36,7 @@ struct KeyToInstall {
 enum class NegotiationMode {
   kNone,        // nothing to negotiate with what the context gave
   kWpa,         // WPA or WPA2 handshakes
-  kDynamicWep,  // WEP keys from the EAP key material
+  kDynamicWep,  // WEP keys sent by the access point under the EAP key material
 };
 
 class KeyNegotiation {
@@ -46,8 +46,6 @@ class KeyNegotiation {
   KeyNegotiation& operator=(const KeyNegotiation&) = delete;
 
   NegotiationMode Mode() const { return mode_; }
-  // Dynamic WEP: the unicast and broadcast keys, once.
-  std::vector<KeyToInstall> TakeStartKeys();
 
   struct Result {
     wpa::Outcome outcome = wpa::Outcome::kUnexpected;
@@ -60,14 +58,36 @@ class KeyNegotiation {
 
  private:
   wpa::Nonce NextNonce();
+  Result ReceiveWepKey(std::span<const uint8_t> frame);
 
   NegotiationMode mode_ = NegotiationMode::kNone;
   NegotiationSetup setup_;
   std::unique_ptr<wpa::Supplicant> supplicant_;
   std::vector<KeyToInstall> installed_;  // filled by the supplicant during Receive
   uint64_t nonce_counter_ = 0;
-  bool start_keys_taken_ = false;
+  std::optional<uint64_t> last_wep_replay_;
+  bool unicast_wep_key_ = false;
+  bool broadcast_wep_key_ = false;
 };
+
+// An EAPOL-Key frame with the RC4 key descriptor (type 1): key length, replay counter, IV, index (bit 7 set
+// for the unicast key), HMAC-MD5 signature and the RC4-encrypted key; numbers big-endian.
+struct Rc4KeyDescriptor {
+  uint16_t key_length = 0;
+  uint64_t replay_counter = 0;
+  wpa::Bytes16 iv{};
+  uint8_t index = 0;
+  wpa::Bytes16 signature{};
+  std::vector<uint8_t> key;  // as sent, still encrypted; empty when the key is to be taken from the MSK
+};
+inline constexpr uint8_t kRc4DescriptorType = 1;
+// The header, then type, key length, replay counter, IV and index.
+inline constexpr size_t kRc4SignatureOffset = 4 + 1 + 2 + 8 + 16 + 1;
+inline constexpr size_t kRc4DescriptorLength = kRc4SignatureOffset + 16 - 4;
+
+// Malformed when the frame or its descriptor is cut short; unsupported for another packet or descriptor type.
+// out is written only on kOk.
+wpa::ParseStatus ParseRc4KeyDescriptor(std::span<const uint8_t> frame, Rc4KeyDescriptor& out);
 
 // Cipher of a context code (8 TKIP, 16 CCMP); others are not negotiated here.
 std::optional<wpa::Cipher> CipherOfCode(uint32_t code);

@@ -734,7 +734,7 @@ TEST_F(Dot1xSimTest, EapStartsAgainAfterTheLinkCameBack) {
   EXPECT_NE(result, 0);
 }
 
-TEST_F(Dot1xSimTest, DynamicWepKeysComeFromTheEapKeyMaterial) {
+TEST_F(Dot1xSimTest, DynamicWepKeysComeFromTheAccessPointsKeyFrames) {
   dynamic_wep_ = true;
   Associate(kLab);
   EXPECT_EQ(FramesInASecond(), 0u);
