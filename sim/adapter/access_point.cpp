@@ -1,5 +1,7 @@
 #include "access_point.h"
 
+#include <gcrypt.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -42,6 +44,23 @@ std::map<std::string, std::string> ParseFields(std::string_view text) {
     fields[Lower(line.substr(0, equals))] = std::string(line.substr(equals + 1));
   }
   return fields;
+}
+
+void EnsureGcrypt() {
+  if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) return;
+  gcry_check_version(nullptr);
+  gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+  gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+}
+
+bool Rc4(std::span<const uint8_t> key, std::vector<uint8_t>& data) {
+  EnsureGcrypt();
+  gcry_cipher_hd_t cipher = nullptr;
+  if (gcry_cipher_open(&cipher, GCRY_CIPHER_ARCFOUR, GCRY_CIPHER_MODE_STREAM, 0) != 0) return false;
+  bool ok = gcry_cipher_setkey(cipher, key.data(), key.size()) == 0 &&
+            gcry_cipher_encrypt(cipher, data.data(), data.size(), nullptr, 0) == 0;
+  gcry_cipher_close(cipher);
+  return ok;
 }
 
 bool IsEapolStart(std::span<const uint8_t> frame) {
@@ -143,7 +162,7 @@ std::vector<uint8_t> AccessPointSession::DeriveMsk(std::string_view method, std:
 void AccessPointSession::Credentials(std::string_view text, uint64_t now_ms) {
   auto fields = ParseFields(text);
   std::string method = Lower(fields["method"]);
-  const NetworkSpec& net = config_.net;
+  const NetworkSetup& net = config_.net;
   EapResult result;
   result.status = EapStatus::kFailure;
   std::string who;
@@ -172,6 +191,7 @@ void AccessPointSession::Credentials(std::string_view text, uint64_t now_ms) {
   decided_ = std::move(result);
   told_at_ms_ = now_ms + net.eap_delay_ms;
   eap_started_handshake_ = false;
+  unicast_wep_key_.clear();
   authenticator_.reset();
   pmk_.reset();
   frames_.clear();
@@ -180,14 +200,64 @@ void AccessPointSession::Credentials(std::string_view text, uint64_t now_ms) {
 
 EapResult AccessPointSession::Result(uint64_t now_ms) {
   if (decided_.status == EapStatus::kPending || now_ms < told_at_ms_) return {};
-  if (decided_.status == EapStatus::kSuccess && !eap_started_handshake_ &&
-      config_.kind != Security::kDynamicWep) {
+  if (decided_.status == EapStatus::kSuccess && !eap_started_handshake_) {
     eap_started_handshake_ = true;
-    std::array<uint8_t, 32> pmk{};
-    std::copy_n(decided_.msk.begin(), pmk.size(), pmk.begin());
-    StartHandshake(pmk);
+    if (config_.kind == Security::kDynamicWep) {
+      SendWepKeys();
+    } else {
+      std::array<uint8_t, 32> pmk{};
+      std::copy_n(decided_.msk.begin(), pmk.size(), pmk.begin());
+      StartHandshake(pmk);
+    }
   }
   return decided_;
+}
+
+// The IEEE 802.1X-2001 RC4 key descriptor: the key encrypted with RC4 keyed by the IV and the first half of
+// the MSK, the frame signed with HMAC-MD5 keyed by the second half.
+std::vector<uint8_t> AccessPointSession::Rc4KeyFrame(bool unicast, int index, std::span<const uint8_t> key) {
+  std::array<uint8_t, 32> random = NextNonce();
+  std::span<const uint8_t> iv(random.data(), 16);
+  std::span<const uint8_t> msk = decided_.msk;
+  std::vector<uint8_t> rc4_key(iv.begin(), iv.end());
+  rc4_key.insert(rc4_key.end(), msk.begin(), msk.begin() + 32);
+  std::vector<uint8_t> encrypted(key.begin(), key.end());
+  if (!Rc4(rc4_key, encrypted)) return {};
+
+  std::vector<uint8_t> frame = {1, wpa::kEapolPacketKey, 0, 0, 1};
+  frame.push_back(static_cast<uint8_t>(key.size() >> 8));
+  frame.push_back(static_cast<uint8_t>(key.size()));
+  uint64_t replay = ++rc4_replay_counter_;
+  for (int shift = 56; shift >= 0; shift -= 8) frame.push_back(static_cast<uint8_t>(replay >> shift));
+  frame.insert(frame.end(), iv.begin(), iv.end());
+  frame.push_back(static_cast<uint8_t>((unicast ? 0x80 : 0) | index));
+  size_t signature_at = frame.size();
+  frame.resize(frame.size() + 16, 0);
+  frame.insert(frame.end(), encrypted.begin(), encrypted.end());
+  size_t body = frame.size() - wpa::kEapolHeaderLength;
+  frame[2] = static_cast<uint8_t>(body >> 8);
+  frame[3] = static_cast<uint8_t>(body);
+  auto signature = wpa::EapolKeyMic(wpa::KeyVersion::kHmacMd5Rc4, msk.subspan(32, 32), frame);
+  if (!signature) return {};
+  std::copy(signature->begin(), signature->end(), frame.begin() + static_cast<std::ptrdiff_t>(signature_at));
+  return frame;
+}
+
+void AccessPointSession::SendWepKeys() {
+  if (decided_.msk.size() < 64) return;
+  std::array<uint8_t, 32> broadcast = NextNonce();
+  std::array<uint8_t, 32> unicast = NextNonce();
+  auto broadcast_frame = Rc4KeyFrame(false, 1, std::span(broadcast.data(), kDynamicWepKeyLength));
+  auto unicast_frame = Rc4KeyFrame(true, 0, std::span(unicast.data(), kDynamicWepKeyLength));
+  if (broadcast_frame.empty() || unicast_frame.empty()) return;
+  unicast_wep_key_.assign(unicast.begin(), unicast.begin() + kDynamicWepKeyLength);
+  Queue(std::move(broadcast_frame));
+  Queue(std::move(unicast_frame));
+}
+
+bool AccessPointSession::UnicastWepKeyMatches(std::span<const uint8_t> key) const {
+  return !unicast_wep_key_.empty() &&
+         std::equal(key.begin(), key.end(), unicast_wep_key_.begin(), unicast_wep_key_.end());
 }
 
 bool AccessPointSession::Established() const {

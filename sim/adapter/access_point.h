@@ -31,7 +31,7 @@ struct EapResult {
 class AccessPointSession {
  public:
   struct Config {
-    NetworkSpec net;
+    NetworkSetup net;
     Security kind = Security::kWpa2Psk;
     Cipher pairwise = Cipher::kCcmp;
     Cipher group = Cipher::kCcmp;
@@ -68,6 +68,10 @@ class AccessPointSession {
   // Data flows once the handshake is done and the station installed this pairwise key.
   bool PairwiseKeyMatches(std::span<const uint8_t> key) const;
   bool Established() const;
+  // Dynamic WEP: the unicast key the access point sent after EAP.
+  bool UnicastWepKeyMatches(std::span<const uint8_t> key) const;
+
+  static constexpr size_t kDynamicWepKeyLength = 13;
 
   // Deterministic MSK of an EAP success: PRF over the credentials, the BSSID and the method.
   static std::vector<uint8_t> DeriveMsk(std::string_view method, std::string_view who,
@@ -75,6 +79,8 @@ class AccessPointSession {
 
  private:
   void StartHandshake(const std::array<uint8_t, 32>& pmk);
+  void SendWepKeys();
+  std::vector<uint8_t> Rc4KeyFrame(bool unicast, int index, std::span<const uint8_t> key);
   void Queue(std::vector<uint8_t> frame);
   std::array<uint8_t, 32> NextNonce();
 
@@ -86,6 +92,8 @@ class AccessPointSession {
   EapResult decided_;
   uint64_t told_at_ms_ = 0;
   bool eap_started_handshake_ = false;
+  std::vector<uint8_t> unicast_wep_key_;
+  uint64_t rc4_replay_counter_ = 0;
   uint64_t nonce_state_;
 };
 

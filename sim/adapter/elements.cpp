@@ -60,7 +60,7 @@ std::vector<uint8_t> SecurityElement(bool rsn, Cipher group, std::span<const Cip
   return element;
 }
 
-std::vector<uint8_t> AdvertisedElement(const NetworkSpec& net, bool rsn) {
+std::vector<uint8_t> AdvertisedElement(const NetworkSetup& net, bool rsn) {
   std::vector<uint8_t> akms;
   if (net.Has(rsn ? Security::kWpa2 : Security::kWpa)) akms.push_back(kAkm8021x);
   if (net.Has(rsn ? Security::kWpa2Psk : Security::kWpaPsk)) akms.push_back(kAkmPsk);
@@ -76,7 +76,7 @@ std::vector<uint8_t> RateElements(std::span<const uint8_t> rates) {
   return out;
 }
 
-uint16_t Capabilities(const NetworkSpec& net) {
+uint16_t Capabilities(const NetworkSetup& net) {
   uint16_t capabilities = net.adhoc ? 0x0002 : 0x0001;
   if (net.Private()) capabilities |= 0x0010;
   capabilities |= 0x0020;                               // short preamble
@@ -84,7 +84,7 @@ uint16_t Capabilities(const NetworkSpec& net) {
   return capabilities;
 }
 
-std::vector<uint8_t> BeaconElements(const NetworkSpec& net) {
+std::vector<uint8_t> BeaconElements(const NetworkSetup& net) {
   std::vector<uint8_t> out;
   PutElement(out, 0, net.ssid);
   std::span<const uint8_t> rates = net.rates;
@@ -117,7 +117,7 @@ int32_t WriteScanBuffer(std::span<uint8_t> out, std::span<const Sighting> sighti
   size_t offset = 4;
   int32_t count = 0;
   for (const Sighting& sighting : sightings) {
-    const NetworkSpec& net = *sighting.net;
+    const NetworkSetup& net = *sighting.net;
     std::vector<uint8_t> elements = BeaconElements(net);
     size_t ie_length = kScanFixedElements + elements.size();
     size_t length = (kScanEntryFixedSize + ie_length + 3) & ~size_t{3};

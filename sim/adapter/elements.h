@@ -17,20 +17,20 @@ inline constexpr uint8_t kAkmPsk = 2;
 std::vector<uint8_t> SecurityElement(bool rsn, Cipher group, std::span<const Cipher> pairwise,
                                      std::span<const uint8_t> akms);
 // The WPA or RSN element a network advertises; empty when it offers no such kind.
-std::vector<uint8_t> AdvertisedElement(const NetworkSpec& net, bool rsn);
+std::vector<uint8_t> AdvertisedElement(const NetworkSetup& net, bool rsn);
 
 // Supported rates (element 1, the first eight) and extended rates (element 50, the rest).
 std::vector<uint8_t> RateElements(std::span<const uint8_t> rates);
 
 // The tagged elements of a beacon, in the order a driver reports them: SSID, rates, DS parameter set, IBSS
 // parameter set, ERP, RSN, extended rates, WPA, then the scenario's extra elements as given.
-std::vector<uint8_t> BeaconElements(const NetworkSpec& net);
+std::vector<uint8_t> BeaconElements(const NetworkSetup& net);
 
 // Capability information of a beacon.
-uint16_t Capabilities(const NetworkSpec& net);
+uint16_t Capabilities(const NetworkSetup& net);
 
 struct Sighting {
-  const NetworkSpec* net = nullptr;
+  const NetworkSetup* net = nullptr;
   int rssi_dbm = 0;
   uint64_t timestamp_us = 0;
 };

@@ -205,7 +205,7 @@ bool Repeatable(const std::string& key) {
 
 // ---- [network]
 
-bool ApplyNetworkKey(NetworkSpec& net, const std::string& key, std::string_view value, std::string& error) {
+bool ApplyNetworkKey(NetworkSetup& net, const std::string& key, std::string_view value, std::string& error) {
   if (key == "bssid") {
     auto mac = ParseMac(value);
     if (!mac) return Fail(error, "a BSSID is six hex bytes, e.g. 00:11:22:33:44:55");
@@ -383,7 +383,7 @@ bool ApplyNetworkKey(NetworkSpec& net, const std::string& key, std::string_view 
 const std::vector<uint8_t> kDefaultRates = {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12,
                                             0x18, 0x24, 0x30, 0x48, 0x60, 0x6C};
 
-bool FinishNetwork(NetworkSpec& net, const std::set<std::string>& seen, std::string& error) {
+bool FinishNetwork(NetworkSetup& net, const std::set<std::string>& seen, std::string& error) {
   if (!seen.contains("bssid")) return Fail(error, "a network needs a bssid");
   if (!seen.contains("ssid")) return Fail(error, "a network needs an ssid (\"\" for a hidden one)");
   if (!seen.contains("channel") && !seen.contains("frequency"))
@@ -419,7 +419,7 @@ bool FinishNetwork(NetworkSpec& net, const std::set<std::string>& seen, std::str
 
 // ---- [adapter]
 
-bool ApplyAdapterKey(AdapterSpec& adapter, const std::string& key, std::string_view value,
+bool ApplyAdapterKey(AdapterSetup& adapter, const std::string& key, std::string_view value,
                      std::string& error) {
   if (key == "instance") {
     if (!TextValue(value, adapter.instance, error)) return false;
@@ -521,7 +521,7 @@ bool ApplyAdapterKey(AdapterSpec& adapter, const std::string& key, std::string_v
 const std::vector<uint8_t> kDefaultAdapterRates = {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12,
                                                    0x18, 0x24, 0x30, 0x48, 0x60, 0x6C};
 
-bool FinishAdapter(AdapterSpec& adapter, const std::set<std::string>& seen, size_t index,
+bool FinishAdapter(AdapterSetup& adapter, const std::set<std::string>& seen, size_t index,
                    std::string& error) {
   if (!seen.contains("instance")) return Fail(error, "an adapter needs an instance (e.g. 0007)");
   if (!seen.contains("name")) return Fail(error, "an adapter needs a name");
@@ -538,7 +538,7 @@ bool FinishAdapter(AdapterSpec& adapter, const std::set<std::string>& seen, size
 
 // ---- [system]
 
-bool ApplySystemKey(SystemSpec& system, const std::string& key, std::string_view value, std::string& error) {
+bool ApplySystemKey(SystemSetup& system, const std::string& key, std::string_view value, std::string& error) {
   if (key == "os") {
     std::string os = Lower(value);
     if (os == "98" || os == "me" || os == "95") {
@@ -628,23 +628,23 @@ enum class Section { kNone, kSystem, kAdapter, kNetwork, kCertificate, kFaults }
 
 }  // namespace
 
-bool NetworkSpec::Has(Security kind) const {
+bool NetworkSetup::Has(Security kind) const {
   return std::find(security.begin(), security.end(), kind) != security.end();
 }
 
-bool NetworkSpec::IsWpaFamily() const {
+bool NetworkSetup::IsWpaFamily() const {
   return Has(Security::kWpaPsk) || Has(Security::kWpa2Psk) || Has(Security::kWpa) || Has(Security::kWpa2);
 }
 
-bool NetworkSpec::Private() const {
+bool NetworkSetup::Private() const {
   return privacy.value_or(!Has(Security::kOpen));
 }
 
-int NetworkSpec::Channel() const {
+int NetworkSetup::Channel() const {
   return ChannelOfFrequency(frequency_khz);
 }
 
-Cipher NetworkSpec::GroupCipher() const {
+Cipher NetworkSetup::GroupCipher() const {
   if (group) return *group;
   return std::find(pairwise.begin(), pairwise.end(), Cipher::kTkip) != pairwise.end() ? Cipher::kTkip
                                                                                       : Cipher::kCcmp;
@@ -788,8 +788,8 @@ uint32_t FrequencyOfChannel(int channel) {
   return 0;
 }
 
-bool ParseNetworkLine(std::string_view line, NetworkSpec& out, std::string& error) {
-  NetworkSpec net;
+bool ParseNetworkLine(std::string_view line, NetworkSetup& out, std::string& error) {
+  NetworkSetup net;
   std::set<std::string> seen;
   for (const std::string& token : SplitTokens(line)) {
     size_t equals = token.find('=');

@@ -39,7 +39,7 @@ struct Certificate {
   bool exportable = true;
 };
 
-struct NetworkSpec {
+struct NetworkSetup {
   MacAddress bssid{};
   std::vector<uint8_t> ssid;
   uint32_t frequency_khz = 0;
@@ -80,7 +80,7 @@ struct NetworkSpec {
   Cipher GroupCipher() const;
 };
 
-struct AdapterSpec {
+struct AdapterSetup {
   std::string instance;  // driver key instance, four characters
   std::string first_name;
   std::string second_name;
@@ -102,7 +102,7 @@ struct AdapterSpec {
   uint32_t ap_rx_frames_per_s = 10;
 };
 
-struct SystemSpec {
+struct SystemSetup {
   int os_version = 7;
   bool windows95 = false;
   bool windows2000 = false;
@@ -114,9 +114,9 @@ struct SystemSpec {
 };
 
 struct Scenario {
-  SystemSpec system;
-  std::vector<AdapterSpec> adapters;
-  std::vector<NetworkSpec> networks;
+  SystemSetup system;
+  std::vector<AdapterSetup> adapters;
+  std::vector<NetworkSetup> networks;
   std::vector<Certificate> certificates;
   struct FaultLine {
     size_t line = 0;
@@ -135,7 +135,7 @@ struct ParseError {
 bool ParseScenario(std::string_view text, Scenario& out, ParseError& error);
 
 // One network from "key=value key=value ..." (the keys of a [network] section), as "network add" takes it.
-bool ParseNetworkLine(std::string_view line, NetworkSpec& out, std::string& error);
+bool ParseNetworkLine(std::string_view line, NetworkSetup& out, std::string& error);
 
 // Shared with the control commands.
 std::optional<MacAddress> ParseMac(std::string_view text);

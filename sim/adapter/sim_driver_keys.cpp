@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sim-driver-keys: %s: %s\n", argv[1], error.Text().c_str());
     return 1;
   }
-  std::vector<wlan::sim::AdapterSpec> present;
+  std::vector<wlan::sim::AdapterSetup> present;
   for (const auto& adapter : scenario.adapters) {
     if (adapter.present) present.push_back(adapter);
   }

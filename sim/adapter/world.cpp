@@ -115,10 +115,14 @@ SettingInfo Range(Setting setting) {
 
 constexpr size_t kSettingCount = static_cast<size_t>(Setting::kKvxOidMode) + 1;
 
+static_assert(static_cast<uint32_t>(EapStatus::kPending) == WLAN_SIM_EAP_PENDING &&
+              static_cast<uint32_t>(EapStatus::kSuccess) == WLAN_SIM_EAP_SUCCESS &&
+              static_cast<uint32_t>(EapStatus::kFailure) == WLAN_SIM_EAP_FAILURE);
+
 }  // namespace
 
 struct World::NetworkState {
-  NetworkSpec spec;
+  NetworkSetup setup;
   std::optional<std::array<uint8_t, 32>> psk;  // derived once: PBKDF2 is slow
 };
 
@@ -130,18 +134,17 @@ struct Link {
   AssociationExchange exchange;
   std::vector<uint8_t> station_pairwise_key;
   std::unique_ptr<AccessPointSession> ap;
-  bool eap_done = false;
 };
 
 struct ScanSnapshot {
   uint64_t ready_ms = 0;
-  std::vector<NetworkSpec> networks;
+  std::vector<NetworkSetup> networks;
   std::vector<int> rssi;
   uint64_t timestamp_us = 0;
 };
 
 struct World::Adapter {
-  AdapterSpec spec;
+  AdapterSetup setup;
   bool present = true;
   uint32_t generation = 0;
 
@@ -230,9 +233,9 @@ void World::ClearCallLog() {
 std::string World::DriverKeysReg() {
   std::lock_guard lock(mutex_);
   EnsureLoadedLocked();
-  std::vector<AdapterSpec> present;
+  std::vector<AdapterSetup> present;
   for (const auto& adapter : adapters_) {
-    if (adapter->present) present.push_back(adapter->spec);
+    if (adapter->present) present.push_back(adapter->setup);
   }
   return DriverKeysText(system_, present);
 }
@@ -296,15 +299,15 @@ void World::Install(Scenario scenario) {
   certificates_ = std::move(scenario.certificates);
   faults_.clear();
   networks_.clear();
-  for (NetworkSpec& spec : scenario.networks) {
+  for (NetworkSetup& setup : scenario.networks) {
     networks_.push_back(std::make_unique<NetworkState>());
-    networks_.back()->spec = std::move(spec);
+    networks_.back()->setup = std::move(setup);
   }
   adapters_.clear();
-  for (AdapterSpec& spec : scenario.adapters) {
+  for (AdapterSetup& setup : scenario.adapters) {
     adapters_.push_back(std::make_unique<Adapter>());
-    adapters_.back()->spec = std::move(spec);
-    adapters_.back()->present = adapters_.back()->spec.present;
+    adapters_.back()->setup = std::move(setup);
+    adapters_.back()->present = adapters_.back()->setup.present;
     ResetAdapter(*adapters_.back());
   }
   wzc_control_ = system_.wzc_control;
@@ -315,27 +318,27 @@ void World::Install(Scenario scenario) {
 
 // A driver that starts (load, plug-in) has its defaults again; handles of before are dead.
 void World::ResetAdapter(Adapter& adapter) {
-  const AdapterSpec& spec = adapter.spec;
+  const AdapterSetup& setup = adapter.setup;
   adapter.generation = next_generation_++ & 0x7FFFFF;
   if (adapter.generation == 0) adapter.generation = next_generation_++;
   adapter.radio_on = true;
   adapter.settings.fill(0);
-  adapter.At(Setting::kNetworkType) = spec.network_type;
-  adapter.At(Setting::kChannel) = spec.channel;
+  adapter.At(Setting::kNetworkType) = setup.network_type;
+  adapter.At(Setting::kChannel) = setup.channel;
   adapter.At(Setting::kWepStatus) = 1;
   adapter.At(Setting::kFragmentationThreshold) = 2346;
   adapter.At(Setting::kRtsThreshold) = 2347;
   adapter.At(Setting::kPreambleMode) = 2;
-  adapter.At(Setting::kOperationRegion) = spec.region;
+  adapter.At(Setting::kOperationRegion) = setup.region;
   adapter.keys = {};
   adapter.tx_key = 0;
   adapter.desired_ssid.clear();
   adapter.ssid_set = false;
   adapter.desired_rates.clear();
   adapter.desired_bssid.reset();
-  adapter.channels = spec.channels;
+  adapter.channels = setup.channels;
   adapter.filter_list.clear();
-  adapter.high_speed_usb = spec.high_speed_usb;
+  adapter.high_speed_usb = setup.high_speed_usb;
   adapter.link.reset();
   adapter.tx_frames = adapter.rx_frames = 0;
   adapter.flowing = false;
@@ -381,12 +384,12 @@ World::Adapter* World::Resolve(const AdapterHandle* h, uint64_t now) {
 
 World::NetworkState* World::FindNetwork(const MacAddress& bssid) {
   for (auto& net : networks_) {
-    if (net->spec.bssid == bssid) return net.get();
+    if (net->setup.bssid == bssid) return net.get();
   }
   return nullptr;
 }
 
-int World::RssiAt(const NetworkSpec& net, uint64_t now) const {
+int World::RssiAt(const NetworkSetup& net, uint64_t now) const {
   int rssi = net.rssi_dbm;
   if (net.drift_db > 0 && net.drift_period_ms > 0) {
     // A triangle wave: up to +drift, down to -drift and back within one period.
@@ -398,8 +401,8 @@ int World::RssiAt(const NetworkSpec& net, uint64_t now) const {
   return std::clamp(rssi, -120, -10);
 }
 
-bool World::Heard(const Adapter& adapter, const NetworkSpec& net, uint64_t now) const {
-  if (!adapter.radio_on || RssiAt(net, now) < adapter.spec.sensitivity_dbm) return false;
+bool World::Heard(const Adapter& adapter, const NetworkSetup& net, uint64_t now) const {
+  if (!adapter.radio_on || RssiAt(net, now) < adapter.setup.sensitivity_dbm) return false;
   // An empty channel list (region 0) does not silence the radio.
   if (adapter.channels.empty()) return true;
   int channel = net.Channel();
@@ -436,7 +439,7 @@ void World::Drop(Adapter& adapter, uint64_t now) {
 void World::Refresh(Adapter& adapter, uint64_t now) {
   if (!adapter.link) return;
   NetworkState* net = FindNetwork(adapter.link->bssid);
-  if (!net || !Heard(adapter, net->spec, now)) Drop(adapter, now);
+  if (!net || !Heard(adapter, net->setup, now)) Drop(adapter, now);
 }
 
 void World::UpdateKeyed(Adapter& adapter, uint64_t now) {
@@ -449,10 +452,10 @@ void World::UpdateKeyed(Adapter& adapter, uint64_t now) {
 
 const std::array<uint8_t, 32>& World::PreSharedKey(NetworkState& net) {
   if (!net.psk) {
-    if (net.spec.psk) {
-      net.psk = *net.spec.psk;
+    if (net.setup.psk) {
+      net.psk = *net.setup.psk;
     } else {
-      auto derived = wpa::PassphraseToPsk(net.spec.passphrase, net.spec.ssid);
+      auto derived = wpa::PassphraseToPsk(net.setup.passphrase, net.setup.ssid);
       net.psk = derived ? *derived : std::array<uint8_t, 32>{};
     }
   }
@@ -476,11 +479,11 @@ bool Offers(const std::vector<Cipher>& ciphers, Cipher cipher) {
 void World::Join(Adapter& adapter, uint64_t now) {
   Drop(adapter, now);
   if (!adapter.radio_on) return;
-  if (adapter.spec.access_point) {
+  if (adapter.setup.access_point) {
     // The adapter is the access point: it is up once it has an SSID.
     if (adapter.ssid_set) {
-      adapter.tx_rate = adapter.spec.ap_tx_frames_per_s;
-      adapter.rx_rate = adapter.spec.ap_rx_frames_per_s;
+      adapter.tx_rate = adapter.setup.ap_tx_frames_per_s;
+      adapter.rx_rate = adapter.setup.ap_rx_frames_per_s;
       SetKeyed(adapter, true, now);
     }
     return;
@@ -489,7 +492,7 @@ void World::Join(Adapter& adapter, uint64_t now) {
   int auth = adapter.At(Setting::kAuthenticationMode);
   int status = adapter.At(Setting::kWepStatus);
 
-  auto plan_for = [&](const NetworkSpec& net) -> std::optional<JoinPlan> {
+  auto plan_for = [&](const NetworkSetup& net) -> std::optional<JoinPlan> {
     if (!Heard(adapter, net, now)) return std::nullopt;
     if (!((type == 1 && !net.adhoc) || (type == 0 && net.adhoc))) return std::nullopt;
     if (net.Has(Security::kOpen)) {
@@ -542,18 +545,18 @@ void World::Join(Adapter& adapter, uint64_t now) {
     return plan;
   };
 
-  bool any = adapter.desired_ssid.empty() && adapter.spec.empty_ssid_joins_any;
+  bool any = adapter.desired_ssid.empty() && adapter.setup.empty_ssid_joins_any;
   NetworkState* chosen = nullptr;
   JoinPlan chosen_plan;
   int chosen_rssi = 0;
   bool chosen_preferred = false;
   for (auto& net : networks_) {
-    const NetworkSpec& spec = net->spec;
-    if (any ? (spec.hidden || spec.ssid.empty()) : spec.ssid != adapter.desired_ssid) continue;
-    auto plan = plan_for(spec);
+    const NetworkSetup& setup = net->setup;
+    if (any ? (setup.hidden || setup.ssid.empty()) : setup.ssid != adapter.desired_ssid) continue;
+    auto plan = plan_for(setup);
     if (!plan) continue;
-    int rssi = RssiAt(spec, now);
-    bool preferred = adapter.desired_bssid && *adapter.desired_bssid == spec.bssid;
+    int rssi = RssiAt(setup, now);
+    bool preferred = adapter.desired_bssid && *adapter.desired_bssid == setup.bssid;
     if (!chosen || (preferred && !chosen_preferred) ||
         (preferred == chosen_preferred && rssi > chosen_rssi)) {
       chosen = net.get();
@@ -564,7 +567,7 @@ void World::Join(Adapter& adapter, uint64_t now) {
   }
   if (!chosen) return;
 
-  const NetworkSpec& net = chosen->spec;
+  const NetworkSetup& net = chosen->setup;
   Link link;
   link.bssid = net.bssid;
   link.kind = chosen_plan.kind;
@@ -577,7 +580,7 @@ void World::Join(Adapter& adapter, uint64_t now) {
   request.push_back(0);
   request.push_back(static_cast<uint8_t>(net.ssid.size()));
   request.insert(request.end(), net.ssid.begin(), net.ssid.end());
-  std::vector<uint8_t> rates = RateElements(adapter.spec.rates);
+  std::vector<uint8_t> rates = RateElements(adapter.setup.rates);
   request.insert(request.end(), rates.begin(), rates.end());
   link.exchange.response_elements = RateElements(net.rates);
 
@@ -594,7 +597,7 @@ void World::Join(Adapter& adapter, uint64_t now) {
     config.kind = chosen_plan.kind;
     config.pairwise = chosen_plan.pairwise;
     config.group = chosen_plan.group;
-    config.station = adapter.spec.mac;
+    config.station = adapter.setup.mac;
     config.ap_element = AdvertisedElement(net, rsn);
     config.station_element = element;
     if (psk) config.psk = PreSharedKey(*chosen);
@@ -605,7 +608,7 @@ void World::Join(Adapter& adapter, uint64_t now) {
     AccessPointSession::Config config;
     config.net = net;
     config.kind = chosen_plan.kind;
-    config.station = adapter.spec.mac;
+    config.station = adapter.setup.mac;
     config.seed = (static_cast<uint64_t>(system_.seed) << 32) ^ ++associations_;
     link.ap = std::make_unique<AccessPointSession>(std::move(config));
   } else {
@@ -629,13 +632,13 @@ int32_t World::ListAdapters(NICAdapterEntry* entries, int32_t capacity) {
     if (count == capacity) break;
     NICAdapterEntry& entry = entries[count++];
     std::memset(&entry, 0, sizeof(entry));
-    const AdapterSpec& spec = adapter->spec;
-    std::memcpy(entry.first_name, spec.first_name.data(),
-                std::min(spec.first_name.size(), sizeof(entry.first_name) - 1));
-    std::memcpy(entry.second_name, spec.second_name.data(),
-                std::min(spec.second_name.size(), sizeof(entry.second_name) - 1));
-    std::memcpy(entry.instance_key, spec.instance.data(),
-                std::min(spec.instance.size(), sizeof(entry.instance_key) - 1));
+    const AdapterSetup& setup = adapter->setup;
+    std::memcpy(entry.first_name, setup.first_name.data(),
+                std::min(setup.first_name.size(), sizeof(entry.first_name) - 1));
+    std::memcpy(entry.second_name, setup.second_name.data(),
+                std::min(setup.second_name.size(), sizeof(entry.second_name) - 1));
+    std::memcpy(entry.instance_key, setup.instance.data(),
+                std::min(setup.instance.size(), sizeof(entry.instance_key) - 1));
   }
   return count;
 }
@@ -645,10 +648,10 @@ int32_t World::Open(AdapterHandle* h) {
   if (!h) return 0;
   uint64_t now = NowMs();
   std::string name(h->first_name, strnlen(h->first_name, sizeof(h->first_name)));
-  if (Adapter* open = Resolve(h, now); open && open->spec.first_name == name) return 1;
+  if (Adapter* open = Resolve(h, now); open && open->setup.first_name == name) return 1;
   for (size_t i = 0; i < adapters_.size(); ++i) {
     Adapter& adapter = *adapters_[i];
-    if (!adapter.present || adapter.spec.first_name != name) continue;
+    if (!adapter.present || adapter.setup.first_name != name) continue;
     h->handle = static_cast<int32_t>(adapter.generation << 8 | static_cast<uint32_t>(i + 1));
     return 1;
   }
@@ -675,7 +678,7 @@ int32_t World::ConnectState(const AdapterHandle* h) {
   Adapter* adapter = Resolve(h, now);
   if (!adapter) return -1;
   if (!adapter->radio_on) return 1;
-  if (adapter->spec.access_point) return adapter->ssid_set ? 0 : 1;
+  if (adapter->setup.access_point) return adapter->ssid_set ? 0 : 1;
   return adapter->link ? 0 : 1;
 }
 
@@ -686,7 +689,7 @@ int32_t World::NetworkType(const AdapterHandle* h) {
   if (!adapter) return -1;
   if (adapter->link) {
     NetworkState* net = FindNetwork(adapter->link->bssid);
-    return net && net->spec.adhoc ? 0 : 1;
+    return net && net->setup.adhoc ? 0 : 1;
   }
   return adapter->At(Setting::kNetworkType);
 }
@@ -697,7 +700,7 @@ int32_t World::Channel(const AdapterHandle* h) {
   Adapter* adapter = Resolve(h, now);
   if (!adapter) return -1;
   if (adapter->link) {
-    if (NetworkState* net = FindNetwork(adapter->link->bssid)) return net->spec.Channel();
+    if (NetworkState* net = FindNetwork(adapter->link->bssid)) return net->setup.Channel();
   }
   return adapter->At(Setting::kChannel);
 }
@@ -707,11 +710,11 @@ int32_t World::LinkSpeed(const AdapterHandle* h) {
   uint64_t now = NowMs();
   Adapter* adapter = Resolve(h, now);
   if (!adapter) return -1;
-  const std::vector<uint8_t>& own = adapter->spec.rates;
+  const std::vector<uint8_t>& own = adapter->setup.rates;
   auto best_of = [](const std::vector<int>& rates) {
     return rates.empty() ? 0 : *std::max_element(rates.begin(), rates.end());
   };
-  if (adapter->spec.access_point) {
+  if (adapter->setup.access_point) {
     std::vector<int> rates;
     for (uint8_t rate : own) rates.push_back(RateValue(rate));
     return adapter->ssid_set && adapter->radio_on ? best_of(rates) * 500 : 0;
@@ -719,10 +722,10 @@ int32_t World::LinkSpeed(const AdapterHandle* h) {
   if (!adapter->link) return 0;
   NetworkState* net = FindNetwork(adapter->link->bssid);
   if (!net) return 0;
-  if (net->spec.link_speed_kbps) return *net->spec.link_speed_kbps;
+  if (net->setup.link_speed_kbps) return *net->setup.link_speed_kbps;
   std::vector<int> common;
   std::vector<int> restricted;
-  for (uint8_t rate : net->spec.rates) {
+  for (uint8_t rate : net->setup.rates) {
     int value = RateValue(rate);
     bool mine = std::any_of(own.begin(), own.end(), [&](uint8_t r) { return RateValue(r) == value; });
     if (!mine) continue;
@@ -741,7 +744,7 @@ int32_t World::Rssi(const AdapterHandle* h) {
   Adapter* adapter = Resolve(h, now);
   if (!adapter || !adapter->link) return -1;
   NetworkState* net = FindNetwork(adapter->link->bssid);
-  return net ? RssiAt(net->spec, now) : -1;
+  return net ? RssiAt(net->setup, now) : -1;
 }
 
 int32_t World::Quality(const AdapterHandle* h) {
@@ -752,22 +755,22 @@ int32_t World::Quality(const AdapterHandle* h) {
   if (!adapter->link) return 0;
   NetworkState* net = FindNetwork(adapter->link->bssid);
   if (!net) return 0;
-  if (net->spec.quality) return *net->spec.quality;
-  return std::clamp((RssiAt(net->spec, now) + 95) * 100 / 55, 0, 100);
+  if (net->setup.quality) return *net->setup.quality;
+  return std::clamp((RssiAt(net->setup, now) + 95) * 100 / 55, 0, 100);
 }
 
 int32_t World::OperationMode(const AdapterHandle* h) {
   std::lock_guard lock(mutex_);
   Adapter* adapter = Resolve(h, NowMs());
   if (!adapter) return -1;
-  return adapter->spec.access_point ? 1 : 0;
+  return adapter->setup.access_point ? 1 : 0;
 }
 
 int32_t World::DriverVersion(const AdapterHandle* h) {
   std::lock_guard lock(mutex_);
   Adapter* adapter = Resolve(h, NowMs());
   if (!adapter) return -1;
-  return static_cast<int32_t>(adapter->spec.driver_version);
+  return static_cast<int32_t>(adapter->setup.driver_version);
 }
 
 int32_t World::Query(const AdapterHandle* h, Setting setting) {
@@ -797,7 +800,7 @@ int32_t World::Ssid(const AdapterHandle* h, uint8_t* out) {
   if (!adapter || !out) return -1;
   std::vector<uint8_t> ssid = adapter->desired_ssid;
   if (adapter->link) {
-    if (NetworkState* net = FindNetwork(adapter->link->bssid)) ssid = net->spec.ssid;
+    if (NetworkState* net = FindNetwork(adapter->link->bssid)) ssid = net->setup.ssid;
   }
   std::copy(ssid.begin(), ssid.end(), out);
   out[ssid.size()] = 0;
@@ -808,8 +811,8 @@ int32_t World::Bssid(const AdapterHandle* h, uint8_t* out) {
   std::lock_guard lock(mutex_);
   Adapter* adapter = Resolve(h, NowMs());
   if (!adapter || !out) return -1;
-  if (adapter->spec.access_point && adapter->ssid_set && adapter->radio_on) {
-    std::copy(adapter->spec.mac.begin(), adapter->spec.mac.end(), out);
+  if (adapter->setup.access_point && adapter->ssid_set && adapter->radio_on) {
+    std::copy(adapter->setup.mac.begin(), adapter->setup.mac.end(), out);
     return 0;
   }
   if (!adapter->link) return -1;
@@ -821,7 +824,7 @@ int32_t World::Mac(const AdapterHandle* h, uint8_t* out) {
   std::lock_guard lock(mutex_);
   Adapter* adapter = Resolve(h, NowMs());
   if (!adapter || !out) return -1;
-  std::copy(adapter->spec.mac.begin(), adapter->spec.mac.end(), out);
+  std::copy(adapter->setup.mac.begin(), adapter->setup.mac.end(), out);
   return 0;
 }
 
@@ -830,8 +833,8 @@ int32_t World::SupportedRates(const AdapterHandle* h, uint8_t* out) {
   Adapter* adapter = Resolve(h, NowMs());
   if (!adapter || !out) return -1;
   std::memset(out, 0, kSupportedRateBytes);
-  std::copy_n(adapter->spec.rates.begin(), std::min<size_t>(adapter->spec.rates.size(), kSupportedRateBytes),
-              out);
+  std::copy_n(adapter->setup.rates.begin(),
+              std::min<size_t>(adapter->setup.rates.size(), kSupportedRateBytes), out);
   return 0;
 }
 
@@ -943,7 +946,7 @@ int32_t World::SetRadio(const AdapterHandle* h, int32_t on) {
   if (!on) Drop(*adapter, now);
   adapter->radio_on = on == 1;
   // An access point comes back on the air with its SSID; a station waits to be told one.
-  if (on && adapter->spec.access_point) Join(*adapter, now);
+  if (on && adapter->setup.access_point) Join(*adapter, now);
   return 0;
 }
 
@@ -984,13 +987,13 @@ int32_t World::StartScan(const AdapterHandle* h) {
   if (!adapter) return -1;
   if (adapter->pending && adapter->pending->ready_ms <= now) adapter->scan = std::move(adapter->pending);
   ScanSnapshot snapshot;
-  snapshot.ready_ms = now + adapter->spec.scan_ms;
+  snapshot.ready_ms = now + adapter->setup.scan_ms;
   snapshot.timestamp_us = now * 1000;
   for (const auto& net : networks_) {
-    if (!Heard(*adapter, net->spec, now)) continue;
-    snapshot.networks.push_back(net->spec);
-    if (net->spec.hidden) snapshot.networks.back().ssid.clear();
-    snapshot.rssi.push_back(RssiAt(net->spec, now));
+    if (!Heard(*adapter, net->setup, now)) continue;
+    snapshot.networks.push_back(net->setup);
+    if (net->setup.hidden) snapshot.networks.back().ssid.clear();
+    snapshot.rssi.push_back(RssiAt(net->setup, now));
   }
   adapter->pending = std::move(snapshot);
   return 0;
@@ -1094,7 +1097,6 @@ int32_t World::ReadOid(const AdapterHandle* h, uint32_t oid, uint8_t* buffer, in
       payload.insert(payload.end(), result.msk.begin(), result.msk.end());
       payload.insert(payload.end(), result.reason.begin(), result.reason.end());
       payload.push_back(0);
-      if (result.status == EapStatus::kSuccess) adapter->link->eap_done = true;
       if (WritePayload(buffer, length, payload) != 0) return -1;
       return result.status == EapStatus::kPending ? 1 : 0;
     }
@@ -1145,8 +1147,8 @@ int32_t World::WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buf
       adapter->keys[index].assign(buffer + 12, buffer + 12 + key_length);
       bool transmit = (index_word & 0x80000000u) != 0;
       if (transmit) adapter->tx_key = static_cast<int>(index);
-      if (transmit && adapter->link && adapter->link->kind == Security::kDynamicWep &&
-          adapter->link->eap_done) {
+      if (transmit && adapter->link && adapter->link->ap && adapter->link->kind == Security::kDynamicWep &&
+          adapter->link->ap->UnicastWepKeyMatches(adapter->keys[index])) {
         SetKeyed(*adapter, true, now);
       }
       return 0;
@@ -1168,7 +1170,6 @@ int32_t World::WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buf
       if (!payload || !adapter->link || !adapter->link->ap) return -1;
       if (adapter->link->kind == Security::kWpaPsk || adapter->link->kind == Security::kWpa2Psk) return -1;
       SetKeyed(*adapter, false, now);
-      adapter->link->eap_done = false;
       adapter->link->ap->Credentials(
           std::string_view(reinterpret_cast<const char*>(payload->data()), payload->size()), now);
       return 0;
@@ -1191,7 +1192,7 @@ std::vector<World::Adapter*> World::Select(const std::vector<std::string>& words
   auto name = ParseTextValue(words[from], ignored);
   std::string wanted = name ? std::string(name->begin(), name->end()) : words[from];
   for (auto& adapter : adapters_) {
-    if (adapter->spec.instance == wanted || adapter->spec.first_name == wanted)
+    if (adapter->setup.instance == wanted || adapter->setup.first_name == wanted)
       chosen.push_back(adapter.get());
   }
   if (chosen.empty()) error = "no adapter '" + wanted + "'";
@@ -1211,7 +1212,7 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
   if (words.empty()) return "an empty command";
   std::string name = Lower(words[0]);
   std::string error;
-  auto matches = [&](const NetworkSpec& net, std::string_view target) {
+  auto matches = [&](const NetworkSetup& net, std::string_view target) {
     std::string ignored;
     auto ssid = ParseTextValue(target, ignored);
     if (ssid && *ssid == net.ssid) return true;
@@ -1243,8 +1244,8 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
     if (!dbm || *dbm < -120 || *dbm > -10) return "rssi SSID|BSSID DBM, DBM from -120 to -10";
     bool any = false;
     for (auto& net : networks_) {
-      if (!matches(net->spec, words[1])) continue;
-      net->spec.rssi_dbm = static_cast<int>(*dbm);
+      if (!matches(net->setup, words[1])) continue;
+      net->setup.rssi_dbm = static_cast<int>(*dbm);
       any = true;
     }
     if (!any) return "no network " + words[1];
@@ -1339,17 +1340,17 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
     if (action == "add") {
       std::string line;
       for (size_t i = 2; i < words.size(); ++i) line += words[i] + " ";
-      NetworkSpec net;
+      NetworkSetup net;
       if (!ParseNetworkLine(line, net, error)) return error;
       if (FindNetwork(net.bssid)) return "a network with that bssid is there already";
       if (networks_.size() == kMaxNetworks) return "at most " + std::to_string(kMaxNetworks) + " networks";
       networks_.push_back(std::make_unique<NetworkState>());
-      networks_.back()->spec = std::move(net);
+      networks_.back()->setup = std::move(net);
       return std::nullopt;
     }
     if (action == "remove" && words.size() == 3) {
       size_t before = networks_.size();
-      std::erase_if(networks_, [&](const auto& net) { return matches(net->spec, words[2]); });
+      std::erase_if(networks_, [&](const auto& net) { return matches(net->setup, words[2]); });
       if (networks_.size() == before) return "no network " + words[2];
       for (auto& adapter : adapters_) Refresh(*adapter, now);
       return std::nullopt;

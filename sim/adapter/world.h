@@ -125,8 +125,8 @@ class World {
   void ResetAdapter(Adapter& adapter);
   Adapter* Resolve(const AdapterHandle* h, uint64_t now);
   NetworkState* FindNetwork(const MacAddress& bssid);
-  int RssiAt(const NetworkSpec& net, uint64_t now) const;
-  bool Heard(const Adapter& adapter, const NetworkSpec& net, uint64_t now) const;
+  int RssiAt(const NetworkSetup& net, uint64_t now) const;
+  bool Heard(const Adapter& adapter, const NetworkSetup& net, uint64_t now) const;
   void Refresh(Adapter& adapter, uint64_t now);
   void Drop(Adapter& adapter, uint64_t now);
   void Join(Adapter& adapter, uint64_t now);
@@ -140,7 +140,7 @@ class World {
   std::string CertificateText() const;
 
   std::mutex mutex_;
-  SystemSpec system_;
+  SystemSetup system_;
   std::vector<std::unique_ptr<Adapter>> adapters_;
   std::vector<std::unique_ptr<NetworkState>> networks_;
   std::vector<Certificate> certificates_;

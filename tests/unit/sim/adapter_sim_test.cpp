@@ -12,7 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include <gcrypt.h>
+
 #include "adapter/adapter_library.h"
+#include "platform/gcrypt_init.h"
 #include "platform/posix/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
@@ -1028,6 +1031,14 @@ server-subject = radius.example
 server-issuer = Example Root CA
 eap-delay-ms = 300
 traffic = 10 10
+[network]
+ssid = Dynamic
+bssid = 02:00:00:00:01:08
+channel = 9
+security = wep-8021x
+eap = tls
+client-subject = alice
+traffic = 10 10
 [certificate]
 store = root
 subject = Example Root CA
@@ -1285,6 +1296,62 @@ TEST_F(SimAccessPointTest, EapSuccessLeadsIntoTheKeyHandshakeWithTheMsk) {
   ASSERT_TRUE(RunHandshake(h, station));
   ASSERT_EQ(station.State(), wpa::SupplicantState::kEstablished);
   ASSERT_EQ(AddKey(h, station.InstalledPtk()->tk, true), 0);
+  clock_.AdvanceBy(1000);
+  EXPECT_EQ(Frames(h), std::make_pair(10u, 10u));
+}
+
+TEST_F(SimAccessPointTest, DynamicWepKeysComeInSignedRc4KeyFramesAfterEap) {
+  Load(kWpaWorld);
+  AdapterHandle h = Open();
+  Configure(h, 1, 0, 0);
+  ASSERT_EQ(Join(h, "Dynamic"), 0);
+  ASSERT_EQ(lib().QueryWL_ConnectState(&h), 0);
+  std::string text = "method=TLS\nclient-subject=alice\n";
+  ASSERT_EQ(Send(h, WLAN_SIM_OID_EAP_CREDENTIALS, Bytes(text.begin(), text.end())), 0);
+  std::vector<uint8_t> result(512);
+  ASSERT_EQ(lib().ReadOid(&h, WLAN_SIM_OID_EAP_RESULT, result.data(), 512), 0);
+  ASSERT_EQ(Le32(result.data() + 4), 1u);
+  Bytes msk(result.begin() + 12, result.begin() + 12 + 64);
+
+  EnsureGcrypt();
+  std::vector<std::pair<uint8_t, Bytes>> keys;  // key index byte, key
+  Bytes frame;
+  while (ReadFrame(h, frame) == 0) {
+    ASSERT_EQ(frame.size(), 48u + 13u);
+    EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 7), Hex("01 03 00 39 01 00 0D"));
+    Bytes unsigned_frame = frame;
+    std::fill(unsigned_frame.begin() + 32, unsigned_frame.begin() + 48, 0);
+    auto signature =
+        wpa::EapolKeyMic(wpa::KeyVersion::kHmacMd5Rc4, std::span(msk).subspan(32, 32), unsigned_frame);
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(Bytes(signature->begin(), signature->end()), Bytes(frame.begin() + 32, frame.begin() + 48));
+    Bytes rc4_key(frame.begin() + 15, frame.begin() + 31);
+    rc4_key.insert(rc4_key.end(), msk.begin(), msk.begin() + 32);
+    Bytes key(frame.begin() + 48, frame.end());
+    gcry_cipher_hd_t cipher = nullptr;
+    ASSERT_EQ(gcry_cipher_open(&cipher, GCRY_CIPHER_ARCFOUR, GCRY_CIPHER_MODE_STREAM, 0), 0);
+    ASSERT_EQ(gcry_cipher_setkey(cipher, rc4_key.data(), rc4_key.size()), 0);
+    ASSERT_EQ(gcry_cipher_decrypt(cipher, key.data(), key.size(), nullptr, 0), 0);
+    gcry_cipher_close(cipher);
+    keys.emplace_back(frame[31], key);
+  }
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].first, 0x01);  // broadcast key 1
+  EXPECT_EQ(keys[1].first, 0x80);  // unicast key
+
+  auto add_wep = [&](const Bytes& key, uint32_t index_word) {
+    Bytes message(12 + key.size());
+    PutLe32(message.data(), static_cast<uint32_t>(message.size()));
+    PutLe32(message.data() + 4, index_word);
+    PutLe32(message.data() + 8, static_cast<uint32_t>(key.size()));
+    std::copy(key.begin(), key.end(), message.begin() + 12);
+    return lib().WriteOid(&h, WLAN_OID_ADD_WEP, message.data(), static_cast<int32_t>(message.size()));
+  };
+  ASSERT_EQ(add_wep(keys[0].second, 1), 0);
+  ASSERT_EQ(add_wep(keys[0].second, 0x80000000u), 0);  // the broadcast key as the transmit key: no data
+  clock_.AdvanceBy(1000);
+  EXPECT_EQ(Frames(h), std::make_pair(0u, 0u));
+  ASSERT_EQ(add_wep(keys[1].second, 0x80000000u), 0);
   clock_.AdvanceBy(1000);
   EXPECT_EQ(Frames(h), std::make_pair(10u, 10u));
 }
