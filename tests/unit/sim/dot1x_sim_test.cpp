@@ -749,10 +749,13 @@ TEST_F(Dot1xSimTest, DynamicWepKeysComeFromTheAccessPointsKeyFrames) {
   context.install_key = &InstallKeyCallback;
   RunKeyNegotiation(context, false, 5);
   std::vector<InstalledKey> keys = Installed();
+  // The access point sends the broadcast key first, then the unicast key the station transmits with.
   ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[0].kind, 0);
+  EXPECT_EQ(keys[0].kind, 1);
+  EXPECT_EQ(keys[0].index, 1);
   EXPECT_EQ(keys[0].key.size(), 13u);
-  EXPECT_EQ(keys[1].kind, 1);
+  EXPECT_EQ(keys[1].kind, 0);
+  EXPECT_EQ(keys[1].index, 0);
   EXPECT_EQ(keys[1].key.size(), 13u);
   EXPECT_NE(keys[0].key, keys[1].key);
   EXPECT_EQ(AddKeyResults(), std::vector<int32_t>({0, 0}));
