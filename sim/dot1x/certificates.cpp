@@ -45,6 +45,16 @@ bool IsCutOf(std::string_view given, std::string_view full) {
 
 }  // namespace
 
+// Blanks around the pieces of a hand-edited file are not part of the names.
+Pieces TrimmedPieces(std::string_view text) {
+  Pieces pieces;
+  for (std::string& piece : SplitPieces(text)) {
+    std::string_view trimmed = Trim(piece);
+    if (!trimmed.empty()) pieces.emplace_back(trimmed);
+  }
+  return pieces;
+}
+
 std::string JoinPieces(const Pieces& pieces) {
   std::string text;
   for (const std::string& piece : pieces) text += piece;
@@ -166,9 +176,9 @@ std::optional<ExportedFile> ParseExportedFile(std::string_view text) {
     std::string name = Lower(Trim(line.substr(0, colon)));
     std::string_view value = Trim(line.substr(colon + 1)).substr(0, kMaxValueLength);
     if (name == "subject") {
-      file.subject = SplitPieces(value);
+      file.subject = TrimmedPieces(value);
     } else if (name == "issuer") {
-      file.issuer = SplitPieces(value);
+      file.issuer = TrimmedPieces(value);
     } else if (name == "protection") {
       file.protection = std::string(value);
     }

@@ -35,6 +35,8 @@ std::string JoinPieces(const Pieces& pieces);
 // The pieces of a text in the store's and the files' spelling: split at '|', empty pieces dropped.
 Pieces SplitPieces(std::string_view text);
 std::string PiecesText(const Pieces& pieces);
+// The same with blanks around each piece removed, as a person may write them.
+Pieces TrimmedPieces(std::string_view text);
 
 // Each piece zero-ended, the list closed by an empty piece. What does not fit is cut: a piece is shortened
 // and nothing after it is written, so the closing piece always fits. Bytes after the list are left alone.

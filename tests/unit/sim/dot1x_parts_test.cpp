@@ -166,6 +166,8 @@ TEST(Dot1xExportedFileTest, RoundTripsAndReadsHandEditedFilesSafely) {
       {"no end line", "-----BEGIN SIMULATED CERTIFICATE-----\nsubject: alice\n", Pieces{"alice"}},
       {"blank lines and CRLF", "\r\n\r\n-----BEGIN SIMULATED CERTIFICATE-----\r\nSubject :  a|b \r\n",
        Pieces{"a", "b"}},
+      {"blanks around pieces", "-----BEGIN SIMULATED CERTIFICATE-----\nsubject: alice | alice@example.com\n",
+       Pieces{"alice", "alice@example.com"}},
       {"after the end ignored",
        "-----BEGIN SIMULATED CERTIFICATE-----\n-----END SIMULATED CERTIFICATE-----\nsubject: x\n",
        std::nullopt},
