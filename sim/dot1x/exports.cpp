@@ -173,7 +173,7 @@ void Install(const Dot1xKeyContext* context, const std::vector<KeyToInstall>& ke
   }
 }
 
-// One poll of the access point's verdict; the phase it leads to and whether the call should end.
+// Waits up to a step's budget for the access point's verdict; 1 once it accepted the station.
 int32_t AwaitVerdict(Library& state, uint64_t generation, AdapterHandle handle) {
   uint64_t start = NowMs();
   for (int look = 0; look < kMaxLooksPerStep; ++look) {
@@ -291,7 +291,7 @@ int32_t WLAN_CDECL genROOTSSLFile(void) {
   return WriteRandomFile();
 }
 
-int32_t WLAN_CDECL do_eapol_init(AdapterHandle* h, int32_t, const uint8_t* own_mac, const uint8_t* bssid,
+int32_t WLAN_CDECL do_eapol_init(AdapterHandle* h, int32_t, const uint8_t*, const uint8_t* bssid,
                                  Dot1xConfig* config) {
   if (!h || !config) return -1;
   // The files the record names are read now, from the current directory, as a TLS library loads them.
@@ -303,7 +303,7 @@ int32_t WLAN_CDECL do_eapol_init(AdapterHandle* h, int32_t, const uint8_t* own_m
   state.eap_handle = *h;
   state.offer = std::move(offer);
   state.derived.fill(0);
-  if (own_mac) state.setup.own_address = MacOf(own_mac);
+  // The key handshakes that follow are with this access point.
   if (bssid) state.ap_address = MacOf(bssid);
   return 0;
 }
