@@ -19,6 +19,8 @@
 #include "platform/posix/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
+#include "survey/scan_buffer.h"
+#include "survey/scan_decode.h"
 #include "wpa/eapol_key.h"
 #include "wpa/handshake.h"
 #include "wpa/wpa_crypto.h"
@@ -447,6 +449,40 @@ channel = 1
   Configure(h, 1, 0, 1);
   ASSERT_EQ(Join(h, "Secret"), 0);
   EXPECT_EQ(lib().QueryWL_ConnectState(&h), 0);
+}
+
+// The program's own decoder reads what the library writes: the demonstration world as the site survey lists
+// it.
+TEST_F(SimAdapterTest, TheProgramsDecoderListsTheDemonstrationWorld) {
+  std::ifstream file(std::filesystem::path(WLAN_SIM_SCENARIOS) / "demo.scenario", std::ios::binary);
+  Load(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  AdapterHandle h = Open("{6A1D4C38-5B3E-4C8A-9E51-2F0A7D3B9C11}");
+  lib().WL_SiteSurveyStart(&h);
+  clock_.AdvanceBy(100);
+  std::vector<uint8_t> buffer(kScanResultBufferSize);
+  ASSERT_EQ(lib().WL_RetrieveSiteSurveyData(&h, buffer.data(), kScanResultBufferSize), 9);
+  ProgramConfig config;
+  config.WPAMode = 1;
+  config.WPA2Mode = 1;
+  std::vector<std::vector<std::string>> rows;
+  for (ScanEntry& entry : DecodeScanEntries(buffer)) {
+    ScanRow row = DecodeScanRow(std::move(entry), config);
+    rows.push_back({row.icon == NetworkIcon::kInfrastructure ? "infra" : "adhoc", row.bssid, row.ssid,
+                    row.encryption, row.channel, row.rate_type});
+  }
+  const std::vector<std::vector<std::string>> expected = {
+      {"infra", "00 1A 2B 3C 4D 01", "Home", "WPA2PSK-AES", "6", "802.11g"},
+      {"infra", "00 1A 2B 3C 4D 02", "CoffeeShop", "None", "1", "802.11g"},
+      {"infra", "00 1A 2B 3C 4D 03", "OldRouter", "WEP", "11", "802.11b"},
+      {"infra", "00 1A 2B 3C 4D 04", "Neighbours", "WPAPSK-TKIP", "3", "802.11g"},
+      {"infra", "00 1A 2B 3C 4D 05", "Mixed Mode", "WPAPSK-AES", "9",
+       "802.11g"},  // the WPA element comes last
+      {"infra", "00 1A 2B 3C 4D 06", "Corp", "WPA2-AES", "6", "802.11g"},
+      {"infra", "00 1A 2B 3C 4D 07", "Campus", "WPA-TKIP", "13", "802.11g"},
+      {"adhoc", "02 1A 2B 3C 4D 08", "LanParty", "None", "4", "802.11g"},
+      {"infra", "00 1A 2B 3C 4D 09", "", "None", "2", "802.11g"},
+  };
+  EXPECT_EQ(rows, expected);
 }
 
 // ---------------------------------------------------------------- association
