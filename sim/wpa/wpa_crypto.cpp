@@ -1,5 +1,7 @@
 #include "wpa/wpa_crypto.h"
 
+#include "platform/gcrypt_init.h"
+
 #include <gcrypt.h>
 
 #include <algorithm>
@@ -13,19 +15,6 @@ namespace {
 
 // Stands in for the program's shared libgcrypt start-up until this library can link it; it leaves alone a
 // libgcrypt that someone else already finished initialising.
-void EnsureGcryptReady() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (!gcry_check_version(GCRYPT_VERSION)) {
-      std::fprintf(stderr, "libgcrypt %s or newer is required, found %s\n", GCRYPT_VERSION,
-                   gcry_check_version(nullptr));
-      std::abort();
-    }
-    if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) return;
-    gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-    gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-  });
-}
 
 using Parts = std::initializer_list<std::span<const uint8_t>>;
 
@@ -35,7 +24,7 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
 
 // HMAC over the concatenated parts; out receives the first out.size() bytes of the MAC.
 bool Hmac(int algo, std::span<const uint8_t> key, Parts parts, std::span<uint8_t> out) {
-  EnsureGcryptReady();
+  EnsureGcrypt();
   gcry_mac_hd_t mac = nullptr;
   if (gcry_mac_open(&mac, algo, 0, nullptr) != 0) return false;
   bool ok = gcry_mac_setkey(mac, key.data(), key.size()) == 0;
@@ -68,7 +57,7 @@ int AesForKek(size_t kek_length) {
 class CipherHandle {
  public:
   CipherHandle(int algo, int mode, std::span<const uint8_t> key) {
-    EnsureGcryptReady();
+    EnsureGcrypt();
     if (algo == 0 || gcry_cipher_open(&handle_, algo, mode, 0) != 0) {
       handle_ = nullptr;
       return;
@@ -96,7 +85,7 @@ std::optional<Pmk> PassphraseToPsk(std::string_view passphrase, std::span<const 
   if (passphrase.size() < kMinPassphraseLength || passphrase.size() > kMaxPassphraseLength)
     return std::nullopt;
   if (ssid.empty() || ssid.size() > kMaxSsidLength) return std::nullopt;
-  EnsureGcryptReady();
+  EnsureGcrypt();
   Pmk psk{};
   if (gcry_kdf_derive(passphrase.data(), passphrase.size(), GCRY_KDF_PBKDF2, GCRY_MD_SHA1, ssid.data(),
                       ssid.size(), kPskIterations, psk.size(), psk.data()) != 0) {

@@ -8,24 +8,29 @@ namespace {
 constexpr std::string_view kMainSection = "MAIN_INFO";
 constexpr std::string_view kAdapterSection = "ADAPTER_INFORMATION";
 
+constexpr std::string_view kSecuritySection = "SECURITY";
+
 struct Setting {
+  std::string_view section;
   std::string_view key;
   std::variant<std::string ProgramConfig::*, int ProgramConfig::*> field;
 };
 
 // In reading order; each default is the one ProgramConfig is built with.
-constexpr Setting kMainSettings[] = {
-    {"Company_Abbrev", &ProgramConfig::Company_Abbrev},
-    {"Show_BSSID", &ProgramConfig::Show_BSSID},
-    {"Show_dBm", &ProgramConfig::Show_dBm},
-    {"Main_Page_Update_Time_ms", &ProgramConfig::Main_Page_Update_Time_ms},
-    {"PseudoIBSSSupport", &ProgramConfig::PseudoIBSSSupport},
-    {"ML_SBCS_File", &ProgramConfig::ML_SBCS_File},
-    {"ML_Unicode_File", &ProgramConfig::ML_Unicode_File},
-    {"KVXOidMode", &ProgramConfig::KVXOidMode},
-    {"WPAMode", &ProgramConfig::WPAMode},
-    {"WPA2Mode", &ProgramConfig::WPA2Mode},
-    {"RC4WEPSupport", &ProgramConfig::RC4WEPSupport},
+constexpr Setting kSettings[] = {
+    {kMainSection, "Company_Abbrev", &ProgramConfig::Company_Abbrev},
+    {kMainSection, "Show_BSSID", &ProgramConfig::Show_BSSID},
+    {kMainSection, "Show_dBm", &ProgramConfig::Show_dBm},
+    {kMainSection, "Main_Page_Update_Time_ms", &ProgramConfig::Main_Page_Update_Time_ms},
+    {kMainSection, "PseudoIBSSSupport", &ProgramConfig::PseudoIBSSSupport},
+    {kMainSection, "ML_SBCS_File", &ProgramConfig::ML_SBCS_File},
+    {kMainSection, "ML_Unicode_File", &ProgramConfig::ML_Unicode_File},
+    {kMainSection, "KVXOidMode", &ProgramConfig::KVXOidMode},
+    {kMainSection, "WPAMode", &ProgramConfig::WPAMode},
+    {kMainSection, "WPA2Mode", &ProgramConfig::WPA2Mode},
+    {kMainSection, "RC4WEPSupport", &ProgramConfig::RC4WEPSupport},
+    {kSecuritySection, "FallbackPassphrase", &ProgramConfig::FallbackPassphrase},
+    {kSecuritySection, "PrivateKeyPassword", &ProgramConfig::PrivateKeyPassword},
 };
 
 }  // namespace
@@ -35,13 +40,13 @@ std::string ConfigFilePath(const std::string& base_path) { return base_path + "I
 ProgramConfig LoadProgramConfig(ProfileFile& files, const std::string& base_path) {
   const std::string path = ConfigFilePath(base_path);
   ProgramConfig config;
-  for (const Setting& setting : kMainSettings) {
+  for (const Setting& setting : kSettings) {
     if (auto text = std::get_if<std::string ProgramConfig::*>(&setting.field)) {
       std::string& value = config.*(*text);
-      value = files.GetString(path, kMainSection, setting.key, value, kProfileStringBuffer);
+      value = files.GetString(path, setting.section, setting.key, value, kProfileStringBuffer);
     } else {
       int& value = config.*std::get<int ProgramConfig::*>(setting.field);
-      value = files.GetInt(path, kMainSection, setting.key, value);
+      value = files.GetInt(path, setting.section, setting.key, value);
     }
   }
   for (size_t i = 0; i < kMaxMatchingDeviceIds; ++i) {

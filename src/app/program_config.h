@@ -24,6 +24,9 @@ struct ProgramConfig {
   int WPAMode = 0;
   int WPA2Mode = 0;
   int RC4WEPSupport = 0;
+  // Section "SECURITY": secrets the program used to carry built in, now settings with the same defaults.
+  std::string FallbackPassphrase = "90817263";  // WPA passphrase used when the stored one is unusable
+  std::string PrivateKeyPassword = "Torqa";     // password of the exported private-key file for EAP-TLS
   std::array<std::string, kMatchingDeviceIdSlots> MatchingDeviceId;
 };
 

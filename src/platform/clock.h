@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <thread>
 
 namespace wlan {
 
@@ -14,6 +16,10 @@ class Clock {
   // Seconds since 1970-01-01 UTC.
   virtual int64_t UtcSecond() = 0;
   virtual uint32_t RandomSeed() = 0;
+  // Starts fn on a thread whose sleeps go by this clock.
+  virtual std::thread StartThread(std::function<void()> fn) = 0;
+  // Waits for a thread from StartThread to end, letting time pass while it sleeps.
+  virtual void JoinThread(std::thread& thread) = 0;
 };
 
 }  // namespace wlan

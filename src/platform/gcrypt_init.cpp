@@ -2,11 +2,22 @@
 
 #include <gcrypt.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 namespace wlan {
+namespace {
+
+// Notes (level info and their continuation lines), such as the Windows entropy gatherer's advice on disk
+// statistics, are not for our users; warnings and errors still go to stderr.
+void LogWarningsOnly(void*, int level, const char* format, va_list args) {
+  if (level < GCRY_LOG_WARN) return;
+  std::vfprintf(stderr, format, args);
+}
+
+}  // namespace
 
 void EnsureGcrypt() {
   static std::once_flag once;
@@ -17,6 +28,7 @@ void EnsureGcrypt() {
                    gcry_check_version(nullptr));
       std::abort();
     }
+    gcry_set_log_handler(LogWarningsOnly, nullptr);
     // No secure memory pool: it is never locked on Windows, an ordinary user often may not lock pages on
     // Linux (libgcrypt then warns on stderr), and memory that libgcrypt keeps in the pool hides pointers
     // from leak checkers, which then report its entropy collector as leaked. Our key buffers are short-lived

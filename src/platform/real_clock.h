@@ -11,6 +11,8 @@ class RealClock final : public Clock {
   void SleepMs(uint32_t ms) override;
   int64_t UtcSecond() override;
   uint32_t RandomSeed() override;
+  std::thread StartThread(std::function<void()> fn) override { return std::thread(std::move(fn)); }
+  void JoinThread(std::thread& thread) override { thread.join(); }
 };
 
 }  // namespace wlan

@@ -72,10 +72,12 @@ void VirtualClock::SleepMs(uint32_t ms) {
   if (found == threads_.end()) Fail("SleepMs from a thread that neither drives the clock nor takes part");
   Thread& self = found->second;
   if (self.state != State::kRunning) Fail("SleepMs inside an Idle guard");
-  if (ms == 0) return;
+  // At the end of time a sleep is over at once, so a test that ran time out can still join its workers.
+  uint64_t deadline = SaturatingAdd(now_ms_, ms);
+  if (deadline == now_ms_) return;
 
   self.state = State::kSleeping;
-  self.deadline = SaturatingAdd(now_ms_, ms);
+  self.deadline = deadline;
   --running_;
   settled_.notify_all();
   // The driver sets the state back, and counts us running, before it lets go of the lock.
@@ -155,6 +157,25 @@ std::thread VirtualClock::Spawn(std::function<void()> fn) {
     settled_.notify_all();
     throw;
   }
+}
+
+void VirtualClock::JoinThread(std::thread& thread) {
+  const std::thread::id id = thread.get_id();
+  {
+    std::unique_lock lock(mutex_);
+    if (std::this_thread::get_id() != driver_) Fail("JoinThread from a thread that does not drive the clock");
+    for (;;) {
+      WaitSettled(lock);
+      if (!threads_.contains(id)) break;  // it has ended (a settled spawn is always registered)
+      std::optional<uint64_t> next;
+      for (const auto& [other, state] : threads_) {
+        if (state.state == State::kSleeping && (!next || state.deadline < *next)) next = state.deadline;
+      }
+      if (!next) Fail("JoinThread: the thread waits on something only the joining thread could give");
+      AdvanceLocked(lock, *next);
+    }
+  }
+  thread.join();
 }
 
 void VirtualClock::Register(std::thread::id id, bool spawned) {

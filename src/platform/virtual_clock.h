@@ -36,7 +36,8 @@ class VirtualClock final : public Clock {
   VirtualClock& operator=(const VirtualClock&) = delete;
 
   uint64_t NowMs() override;
-  // Driver: advances time by ms. Participant: waits until time reaches now + ms. Any other thread: abort.
+  // Driver: advances time by ms. Participant: waits until time reaches now + ms, which is at once when that
+  // is past the end of time. Any other thread: abort.
   void SleepMs(uint32_t ms) override;
   int64_t UtcSecond() override;
   uint32_t RandomSeed() override;
@@ -59,6 +60,10 @@ class VirtualClock final : public Clock {
   // Starts fn on a new thread that takes part from the moment Spawn returns, so time cannot move before it
   // has reached its first sleep or wait.
   std::thread Spawn(std::function<void()> fn);
+  std::thread StartThread(std::function<void()> fn) override { return Spawn(std::move(fn)); }
+  // Driver only: moves time from sleeper to sleeper until the thread has ended, then joins it. A thread that
+  // can only be ended by the driver itself fails the run instead of hanging it.
+  void JoinThread(std::thread& thread) override;
 
   // Registers the calling thread as a running participant for the guard's lifetime; guards may nest.
   class Participant {

@@ -664,9 +664,11 @@ class Tree {
   std::array<Node, kHiveCount> roots_;
 };
 
-class HiveReader final : public MachineRegistry {
+// The reading half of a hive view, for either port.
+template <class Port>
+class HiveView : public Port {
  public:
-  HiveReader(Tree& tree, Hive hive) : tree_(tree), hive_(hive) {}
+  HiveView(Tree& tree, Hive hive) : tree_(tree), hive_(hive) {}
   std::optional<RegValue> ReadValue(std::string_view key, std::string_view name) const override {
     return tree_.ReadValue(hive_, key, name);
   }
@@ -678,24 +680,16 @@ class HiveReader final : public MachineRegistry {
     return tree_.ValueNames(hive_, key);
   }
 
- private:
+ protected:
   Tree& tree_;
   Hive hive_;
 };
 
-class HiveStore final : public SettingsStore {
+using HiveReader = HiveView<MachineRegistry>;
+
+class HiveStore final : public HiveView<SettingsStore> {
  public:
-  HiveStore(Tree& tree, Hive hive) : tree_(tree), hive_(hive) {}
-  std::optional<RegValue> ReadValue(std::string_view key, std::string_view name) const override {
-    return tree_.ReadValue(hive_, key, name);
-  }
-  bool KeyExists(std::string_view key) const override { return tree_.KeyExists(hive_, key); }
-  std::vector<std::string> SubkeyNames(std::string_view key) const override {
-    return tree_.SubkeyNames(hive_, key);
-  }
-  std::vector<std::string> ValueNames(std::string_view key) const override {
-    return tree_.ValueNames(hive_, key);
-  }
+  using HiveView::HiveView;
   bool WriteValue(std::string_view key, std::string_view name, const RegValue& value) override {
     return tree_.WriteValue(hive_, key, name, value);
   }
@@ -704,10 +698,6 @@ class HiveStore final : public SettingsStore {
     return tree_.DeleteValue(hive_, key, name);
   }
   bool DeleteKey(std::string_view key) override { return tree_.DeleteKey(hive_, key); }
-
- private:
-  Tree& tree_;
-  Hive hive_;
 };
 
 }  // namespace

@@ -55,7 +55,7 @@ class Fd {
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
+  int Get() const { return fd_; }
   bool Close() {
     int fd = fd_;
     fd_ = -1;
@@ -65,6 +65,15 @@ class Fd {
  private:
   int fd_;
 };
+
+// Wide names on Windows: a narrow copy of a path may not be representable in the ANSI code page.
+int OpenFile(const std::filesystem::path& file, int flags, int mode = 0) {
+#ifdef _WIN32
+  return _wopen(file.c_str(), flags, mode);
+#else
+  return open(file.c_str(), flags, mode);
+#endif
+}
 
 bool SyncFile(int fd) {
 #ifdef _WIN32
@@ -77,8 +86,8 @@ bool SyncFile(int fd) {
 enum class KeyState { kLoaded, kMissing, kBroken };
 
 KeyState LoadKey(const std::filesystem::path& key_file, Key& key) {
-  Fd fd(open(key_file.string().c_str(), O_RDONLY | O_BINARY | O_CLOEXEC));
-  if (fd.get() < 0) {
+  Fd fd(OpenFile(key_file, O_RDONLY | O_BINARY | O_CLOEXEC));
+  if (fd.Get() < 0) {
     std::error_code ec;
     return std::filesystem::exists(key_file, ec) || ec ? KeyState::kBroken : KeyState::kMissing;
   }
@@ -86,7 +95,7 @@ KeyState LoadKey(const std::filesystem::path& key_file, Key& key) {
   std::array<uint8_t, kKeySize + 1> buffer{};
   size_t filled = 0;
   while (filled < buffer.size()) {
-    auto got = read(fd.get(), buffer.data() + filled, static_cast<unsigned>(buffer.size() - filled));
+    auto got = read(fd.Get(), buffer.data() + filled, static_cast<unsigned>(buffer.size() - filled));
     if (got < 0) {
       Wipe(buffer.data(), buffer.size());
       return KeyState::kBroken;
@@ -112,15 +121,15 @@ bool CreatePrivateFolders(const std::filesystem::path& folder) {
 }
 
 bool WriteNewFile(const std::filesystem::path& file, const Key& key) {
-  Fd fd(open(file.string().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, S_IRUSR | S_IWUSR));
-  if (fd.get() < 0) return false;
+  Fd fd(OpenFile(file, O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  if (fd.Get() < 0) return false;
   size_t written = 0;
   while (written < key.size()) {
-    auto put = write(fd.get(), key.data() + written, static_cast<unsigned>(key.size() - written));
+    auto put = write(fd.Get(), key.data() + written, static_cast<unsigned>(key.size() - written));
     if (put <= 0) return false;
     written += static_cast<size_t>(put);
   }
-  return SyncFile(fd.get()) && fd.Close();
+  return SyncFile(fd.Get()) && fd.Close();
 }
 
 // Writes the key to a private temporary file and links it into place: linking never replaces an existing
@@ -164,9 +173,10 @@ struct CipherHandle {
 
 // GCM with the marker as associated data, so a blob cannot be moved under another format's marker.
 bool OpenCipher(CipherHandle& cipher, const Key& key, std::span<const uint8_t> nonce) {
-  return gcry_cipher_open(&cipher.handle, GCRY_CIPHER_AES256, GCRY_CIPHER_MODE_GCM, GCRY_CIPHER_SECURE) ==
-             0 &&
-         gcry_cipher_setkey(cipher.handle, key.data(), key.size()) == 0 &&
+  if (gcry_cipher_open(&cipher.handle, GCRY_CIPHER_AES256, GCRY_CIPHER_MODE_GCM, GCRY_CIPHER_SECURE) != 0) {
+    return false;
+  }
+  return gcry_cipher_setkey(cipher.handle, key.data(), key.size()) == 0 &&
          gcry_cipher_setiv(cipher.handle, nonce.data(), nonce.size()) == 0 &&
          gcry_cipher_authenticate(cipher.handle, kProtectedMarker.data(), kProtectedMarker.size()) == 0;
 }

@@ -6,12 +6,16 @@
 // clang-format on
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <vector>
 #include <limits>
 #include <span>
+#include <vector>
+
+#include <gcrypt.h>
 
 #include "platform/base64.h"
+#include "platform/gcrypt_init.h"
 
 namespace wlan {
 namespace {
@@ -27,11 +31,23 @@ struct LocalBlob {
   }
 };
 
-// The marker as entropy ties a blob to this use, as the associated data does in the portable box.
+constexpr size_t kDigestSize = 32;
+
+// Not every DPAPI implementation authenticates the whole blob (Wine ignores changes to several header
+// fields), so a digest over it makes any changed byte a rejected value, as in the portable box. It need not
+// be keyed: the plain text itself stays authenticated by DPAPI.
+std::array<uint8_t, kDigestSize> BlobDigest(std::span<const uint8_t> blob) {
+  EnsureGcrypt();
+  std::array<uint8_t, kDigestSize> digest{};
+  gcry_md_hash_buffer(GCRY_MD_SHA256, digest.data(), blob.data(), blob.size());
+  return digest;
+}
+
 bool FitsDword(size_t size) {
   return static_cast<uint64_t>(size) <= std::numeric_limits<DWORD>::max();
 }
 
+// The marker as entropy ties a blob to this use, as the associated data does in the portable box.
 DATA_BLOB MarkerEntropy() {
   return DATA_BLOB{static_cast<DWORD>(kProtectedMarker.size()),
                    reinterpret_cast<BYTE*>(const_cast<char*>(kProtectedMarker.data()))};
@@ -41,7 +57,7 @@ DATA_BLOB MarkerEntropy() {
 
 std::optional<std::string> DpapiSecretBox::Protect(std::string_view plain) {
   if (!FitsDword(plain.size())) return std::nullopt;
-  // A valid pointer even for the empty text: the API rejects a null one.
+  // Wine refuses a null pointer even for zero bytes.
   char empty = 0;
   DATA_BLOB in{static_cast<DWORD>(plain.size()),
                reinterpret_cast<BYTE*>(const_cast<char*>(plain.empty() ? &empty : plain.data()))};
@@ -50,20 +66,22 @@ std::optional<std::string> DpapiSecretBox::Protect(std::string_view plain) {
   if (!CryptProtectData(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob)) {
     return std::nullopt;
   }
-  // The blob's own length goes first: the system's parser accepts data appended to a blob, we do not.
-  std::vector<uint8_t> payload(4 + out.blob.cbData);
-  for (int i = 0; i < 4; ++i) payload[i] = static_cast<uint8_t>(out.blob.cbData >> (8 * i));
-  std::copy_n(out.blob.pbData, out.blob.cbData, payload.begin() + 4);
+  std::vector<uint8_t> payload(out.blob.pbData, out.blob.pbData + out.blob.cbData);
+  auto digest = BlobDigest(payload);
+  payload.insert(payload.end(), digest.begin(), digest.end());
   return std::string(kProtectedMarker) + Base64Encode(payload);
 }
 
 std::optional<std::string> DpapiSecretBox::Unprotect(std::string_view stored) {
   if (!IsProtected(stored)) return std::nullopt;
-  auto bytes = Base64Decode(stored.substr(kProtectedMarker.size()));
-  if (!bytes || bytes->size() <= 4 || !FitsDword(bytes->size())) return std::nullopt;
-  const uint32_t blob_size = (*bytes)[0] | (*bytes)[1] << 8 | (*bytes)[2] << 16 | static_cast<uint32_t>((*bytes)[3]) << 24;
-  if (blob_size != bytes->size() - 4) return std::nullopt;
-  DATA_BLOB in{blob_size, bytes->data() + 4};
+  auto payload = Base64Decode(stored.substr(kProtectedMarker.size()));
+  if (!payload || payload->size() <= kDigestSize) return std::nullopt;
+  auto blob = std::span<uint8_t>(*payload).first(payload->size() - kDigestSize);
+  auto digest = BlobDigest(blob);
+  if (!FitsDword(blob.size()) || !std::equal(digest.begin(), digest.end(), payload->end() - kDigestSize)) {
+    return std::nullopt;
+  }
+  DATA_BLOB in{static_cast<DWORD>(blob.size()), blob.data()};
   DATA_BLOB entropy = MarkerEntropy();
   LocalBlob out;
   out.secret = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,10 @@ struct BoxKind {
   std::string name;
   std::function<std::unique_ptr<SecretBox>(const fs::path& folder)> make;
 };
+
+void PrintTo(const BoxKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
 
 std::vector<BoxKind> AllBoxKinds() {
   std::vector<BoxKind> kinds = {

@@ -154,10 +154,12 @@ FakeAdapter::FakeAdapter() {
 FakeAdapter::~FakeAdapter() { g_current = nullptr; }
 
 void FakeAdapter::Queue(const std::string& name, std::initializer_list<int32_t> results) {
+  std::lock_guard lock(mutex_);
   queued_[name].insert(queued_[name].end(), results);
 }
 
 int32_t FakeAdapter::Result(const std::string& name) {
+  std::lock_guard lock(mutex_);
   auto queued = queued_.find(name);
   if (queued != queued_.end() && !queued->second.empty()) {
     int32_t result = queued->second.front();

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ class FakeAdapter {
 
   // The next results of a call, then its default (0 unless set).
   void Queue(const std::string& name, std::initializer_list<int32_t> results);
-  void SetDefault(const std::string& name, int32_t result) { defaults_[name] = result; }
+  void SetDefault(const std::string& name, int32_t result) {
+    std::lock_guard lock(mutex_);
+    defaults_[name] = result;
+  }
   int32_t Result(const std::string& name);
 
   // Calls as "Name(arg,...)": integers in decimal, byte buffers as spaced hex; the handle is left out.
@@ -41,12 +45,21 @@ class FakeAdapter {
   uint32_t frames_sent = 0, frames_received = 0;
 
   static FakeAdapter& Current();
-  void Log(std::string call) { calls.push_back(std::move(call)); }
+  void Log(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls.push_back(std::move(call));
+  }
+  // Read the calls only while no other thread makes them (after the worker stopped).
+  std::vector<std::string> Snapshot() {
+    std::lock_guard lock(mutex_);
+    return calls;
+  }
 
  private:
   AdapterLibrary table_;
   std::map<std::string, std::deque<int32_t>> queued_;
   std::map<std::string, int32_t> defaults_;
+  std::recursive_mutex mutex_;
 };
 
 NICAdapterEntry MakeEntry(const std::string& first_name, const std::string& instance_key);
