@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/gcrypt_init.h"
 #include "wpa/eapol_key.h"
 #include "wpa/wpa_ie.h"
 
@@ -17,7 +18,7 @@ constexpr size_t kMaxWepKeyLength = 32;
 
 // RC4 of 802.1X-2001 keys straight from the start of the key stream (WPA's RC4 skips 256 bytes).
 std::optional<std::vector<uint8_t>> Rc4(std::span<const uint8_t> key, std::span<const uint8_t> data) {
-  // sim/wpa has set libgcrypt up by the time a frame gets here (the MIC was checked through it).
+  EnsureGcrypt();
   gcry_cipher_hd_t cipher = nullptr;
   if (gcry_cipher_open(&cipher, GCRY_CIPHER_ARCFOUR, GCRY_CIPHER_MODE_STREAM, 0) != 0) return std::nullopt;
   std::vector<uint8_t> out(data.begin(), data.end());
