@@ -11,10 +11,13 @@
 extern "C" {
 #endif
 
+/* The 802.1X stand-in links the adapter stand-in and defines this as an import first. */
+#ifndef WLAN_SIM_EXPORT
 #ifdef _WIN32
 #define WLAN_SIM_EXPORT __declspec(dllexport)
 #else
 #define WLAN_SIM_EXPORT __attribute__((visibility("default")))
+#endif
 #endif
 
 /* The time source of both stand-ins. Without one they use real time. */
