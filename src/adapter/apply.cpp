@@ -137,9 +137,11 @@ int ApplyLiveRecord(AdapterAccess& a) {
   }
 
   std::string ssid = a.store.ReadLiveText(mode, "SSID");
-  if (station) {
-    // Drops any current association before the real SSID is given.
-    ApplySSID(a, ThrowAwaySSID(static_cast<uint32_t>(a.clock.UtcSecond())));
+  if (station && a.lib.SetWL_SSID) {
+    // Drops any current association before the real SSID is given. Not recorded: the worker, already
+    // running, reads the live SSID to rejoin and must never find (and keep re-applying) the throw-away one.
+    auto throw_away = ThrowAwaySSID(static_cast<uint32_t>(a.clock.UtcSecond()));
+    a.lib.SetWL_SSID(&a.handle, throw_away.data(), static_cast<int32_t>(throw_away.size()));
   }
   ssid.resize(std::min(ssid.size(), kMaxSSIDLength));
   if (!station && ssid.empty()) ssid = "WLAN_AP";

@@ -135,6 +135,14 @@ TEST_F(ApplyTest, DesiredRateChoice) {
   EXPECT_TRUE(fake_.CallsOf({"SetWL_DesiredRate"}).empty());
 }
 
+TEST_F(ApplyTest, TheThrowAwaySSIDIsNeverRecorded) {
+  SetLive("SSID", "Office");
+  fake_.Queue("SetWL_SSID", {0, -1});  // the throw-away one is taken, the real one refused
+  ApplyLiveRecord(access_);
+  EXPECT_EQ(fake_.CallsOf({"SetWL_SSID"}).size(), 2u);
+  EXPECT_EQ(Live(kStationMode, "SSID"), "Office");
+}
+
 TEST_F(ApplyTest, WpaStartsTheWorkerAfterAWaitAndBeforeTheSSID) {
   SetLive("AuthenticationMode", "4");
   SetLive("SSID", "Office");
