@@ -1,5 +1,5 @@
-/* Control interface of the stand-in libraries: what tests, the automation driver and scripts use to set up and
- * change the simulated radio environment while the program runs. Not part of the program's interface. */
+/* Control interface of the stand-in libraries: what tests, the automation driver and scripts use to set up
+ * and change the simulated radio environment while the program runs. Not part of the program's interface. */
 #ifndef WLAN_SIM_CONTROL_H
 #define WLAN_SIM_CONTROL_H
 
@@ -27,11 +27,13 @@ typedef struct WlanSimClock {
   void(WLAN_CDECL* sleep_ms)(void* context, uint32_t ms);
 } WlanSimClock;
 
-/* Private identifiers between the two stand-ins (the 802.1X stand-in talks to the simulated access point through
- * ReadOid / WriteOid of the adapter stand-in). Buffers start with a little-endian 32-bit payload length; a read
- * into a buffer too small for the payload writes only that length and returns -1. docs/scenario.md has them all. */
-#define WLAN_SIM_OID_EAPOL_FROM_AP 0xFF12FE01u /* ReadOid: next EAPOL frame the access point sent; 1 when none */
-#define WLAN_SIM_OID_EAPOL_TO_AP 0xFF12FE02u   /* WriteOid: an EAPOL frame for the access point */
+/* Private identifiers between the two stand-ins (the 802.1X stand-in talks to the simulated access point
+ * through ReadOid / WriteOid of the adapter stand-in). Buffers start with a little-endian 32-bit payload
+ * length; a read into a buffer too small for the payload writes only that length and returns -1.
+ * docs/scenario.md has them all. */
+#define WLAN_SIM_OID_EAPOL_FROM_AP \
+  0xFF12FE01u /* ReadOid: next EAPOL frame the access point sent; 1 when none */
+#define WLAN_SIM_OID_EAPOL_TO_AP 0xFF12FE02u     /* WriteOid: an EAPOL frame for the access point */
 #define WLAN_SIM_OID_EAP_CREDENTIALS 0xFF12FE03u /* WriteOid: the EAP method and credentials offered */
 #define WLAN_SIM_OID_EAP_RESULT 0xFF12FE04u      /* ReadOid: EAP outcome and the key material */
 #define WLAN_SIM_OID_CERTIFICATES 0xFF12FE05u    /* ReadOid: the scenario's certificate stores */
@@ -39,13 +41,15 @@ typedef struct WlanSimClock {
 /* EAPOL frames travel without an Ethernet header: version, packet type, body length, body.
  * EAP_CREDENTIALS is text, one "name=value" a line: method (TLS or PEAP), identity, password, client-subject,
  * validate (1 to check the server certificate) and ca-subject (the subject of the root trusted for it).
- * EAP_RESULT is a 32-bit status (WLAN_SIM_EAP_*), a 32-bit key length, the key (the MSK: 64 bytes on success, its
- * first 32 the PMK) and a zero-ended reason text; the read returns 1 while the server has not decided yet.
- * CERTIFICATES is text, one certificate a line: "my" or "root", exportable "1" or "0", subject, issuer and
- * alternative name, separated by tabs; each name's pieces separated by '|'. It needs no adapter handle. */
+ * EAP_RESULT is a 32-bit status (WLAN_SIM_EAP_*), a 32-bit key length, the key (the MSK: 64 bytes on success,
+ * its first 32 the PMK) and a zero-ended reason text; the read returns 1 while the server has not decided
+ * yet. CERTIFICATES is text, one certificate a line: "my" or "root", exportable "1" or "0", subject, issuer
+ * and alternative name, separated by tabs; each name's pieces separated by '|'. It needs no adapter handle.
+ */
 enum { WLAN_SIM_EAP_PENDING = 0, WLAN_SIM_EAP_SUCCESS = 1, WLAN_SIM_EAP_FAILURE = 2 };
 
-/* Replaces the whole simulated world with the scenario text; 0 on success, else -1 with a message in error. */
+/* Replaces the whole simulated world with the scenario text; 0 on success, else -1 with a message in error.
+ */
 WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_LoadScenario(const char* text, char* error, int32_t error_size);
 /* One change of the running world ("unplug", "plug", "rssi SSID DBM", "fail CALL [N]", ...); 0 on success,
  * else -1 with a message in reply. */
@@ -56,7 +60,8 @@ WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_SleepMs(uint32_t ms);
 /* The calls made since the last clear, one name per line; returns the length the whole log needs. */
 WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_CallLog(char* out, int32_t out_size);
 WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_ClearCallLog(void);
-/* The driver keys that discovery reads, as REGEDIT4 text for HKEY_LOCAL_MACHINE; returns the length needed. */
+/* The driver keys that discovery reads, as REGEDIT4 text for HKEY_LOCAL_MACHINE; returns the length needed.
+ */
 WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_DriverKeysReg(char* out, int32_t out_size);
 
 #ifdef __cplusplus

@@ -56,66 +56,67 @@ enum {
 #define WLAN_OID_PMKID 0xFF12FF23u
 #define WLAN_OID_ASSOCIATION_INFORMATION 0x0D01011Fu
 
-/* Every export: X(return type, name, parameter list). Queries return the value or -1, setters 0 on success. */
-#define WLAN_ADAPTER_EXPORTS(X)                                                                              \
-  X(int32_t, CreateAllNICAdapterList, (NICAdapterEntry * entries, int32_t capacity))                        \
-  X(int32_t, KvOpenAdapter, (AdapterHandle * h))                                                             \
-  X(void, KvCloseAdapter, (AdapterHandle * h))                                                               \
-  X(int32_t, QueryWL_IsWindows95, (void))                                                                    \
-  X(int32_t, QueryWL_IsWindows2000, (void))                                                                  \
-  X(int32_t, Query_FixWindisPnPBug, (void))                                                                  \
-  X(int32_t, KV_GetOSVersion, (void))                                                                        \
-  X(int32_t, QueryWL_ConnectState, (AdapterHandle * h))                                                      \
-  X(int32_t, QueryWL_NetworkType, (AdapterHandle * h))                                                       \
-  X(int32_t, QueryWL_Channel, (AdapterHandle * h))                                                           \
-  X(int32_t, QueryWL_CurrentLinkSpeed, (AdapterHandle * h))                                                  \
-  X(int32_t, QueryWL_RSSI, (AdapterHandle * h))                                                              \
-  X(int32_t, QueryWL_CommQuality, (AdapterHandle * h))                                                       \
-  X(int32_t, QueryWL_OperationMode_STA_AP, (AdapterHandle * h))                                              \
-  X(int32_t, QueryWL_OperationRegionCode, (AdapterHandle * h))                                               \
-  X(int32_t, QueryWL_PSMode, (AdapterHandle * h))                                                            \
-  X(int32_t, QueryWL_FragmentationThreshold, (AdapterHandle * h))                                            \
-  X(int32_t, QueryWL_RTS_CTS_Threshold, (AdapterHandle * h))                                                 \
-  X(int32_t, QueryWL_DriverVersion, (AdapterHandle * h))                                                     \
-  X(int32_t, QueryWL_SSID, (AdapterHandle * h, uint8_t * ssid))                                              \
-  X(int32_t, QueryWL_BSSID, (AdapterHandle * h, uint8_t * bssid))                                            \
-  X(int32_t, GetNICAdapterMAC, (AdapterHandle * h, uint8_t * mac))                                           \
-  X(int32_t, QueryWL_SupportedRate, (AdapterHandle * h, uint8_t * rates))                                    \
-  X(int32_t, QueryWL_SupportChannel, (AdapterHandle * h, uint8_t * channels, int32_t * count))               \
-  X(int32_t, GetTxRxFrameCount, (AdapterHandle * h, uint32_t * sent, uint32_t * received))                   \
-  X(int32_t, SetWL_NetworkType, (AdapterHandle * h, int32_t value))                                          \
-  X(int32_t, SetWL_Channel, (AdapterHandle * h, int32_t value))                                              \
-  X(int32_t, SetWL_AuthenticationMode, (AdapterHandle * h, int32_t value))                                   \
-  X(int32_t, SetWL_WEPStatus, (AdapterHandle * h, int32_t value))                                            \
-  X(int32_t, SetWL_PSMode, (AdapterHandle * h, int32_t value))                                               \
-  X(int32_t, SetWL_FragmentationThreshold, (AdapterHandle * h, int32_t value))                               \
-  X(int32_t, SetWL_RTS_CTS_Threshold, (AdapterHandle * h, int32_t value))                                    \
-  X(int32_t, SetWL_PreambleMode, (AdapterHandle * h, int32_t value))                                         \
-  X(int32_t, SetWL_MultiDomainCapability, (AdapterHandle * h, int32_t value))                                \
-  X(int32_t, SetWL_OperationRegionCode, (AdapterHandle * h, int32_t value))                                  \
-  X(int32_t, SetWL_KVWMMQosMode, (AdapterHandle * h, int32_t value))                                         \
-  X(int32_t, SetWLAP_TxPowerLevel, (AdapterHandle * h, int32_t value))                                       \
-  X(int32_t, SetWLAP_HideSSIDState, (AdapterHandle * h, int32_t value))                                      \
-  X(int32_t, SetWLAP_FilterMode, (AdapterHandle * h, int32_t value))                                         \
-  X(int32_t, SetWL_SSID, (AdapterHandle * h, const uint8_t* ssid, int32_t length))                           \
-  X(int32_t, SetWL_DesiredRate, (AdapterHandle * h, const uint8_t* rates))                                   \
-  X(int32_t, SetWL_WriteKey,                                                                                 \
-    (AdapterHandle * h, int32_t index, int32_t length_class, int32_t transmit, const uint8_t* key))          \
-  X(int32_t, SetWL_BSSID, (AdapterHandle * h, const uint8_t* bssid))                                         \
-  X(int32_t, SetWL_SupportChannel, (AdapterHandle * h, const uint8_t* channels, int32_t count))              \
-  X(int32_t, SetWLAP_FilterList, (AdapterHandle * h, const uint8_t* list, int32_t length))                   \
-  X(int32_t, SetWL_RegionAndSupportChannel, (AdapterHandle * h, int32_t region))                             \
-  X(int32_t, SetWL_KVRadioState, (AdapterHandle * h, int32_t on))                                            \
-  X(int32_t, SetWL_KVUseKVXOidState, (AdapterHandle * h, int32_t mode))                                      \
-  X(int32_t, QueryWL_KVUseKVXOidState, (AdapterHandle * h))                                                  \
-  X(int32_t, QueryWL_CheckWZCStatus, (AdapterHandle * h))                                                    \
-  X(int32_t, SetWL_WZCStatus, (AdapterHandle * h, int32_t owner))                                            \
-  X(int32_t, KVQueryWZCStatus, (void))                                                                       \
-  X(int32_t, KVStartWZCService, (void))                                                                      \
-  X(int32_t, KVStopWZCService, (void))                                                                       \
-  X(int32_t, WL_SiteSurveyStart, (AdapterHandle * h))                                                        \
-  X(int32_t, WL_RetrieveSiteSurveyData, (AdapterHandle * h, uint8_t * buffer, int32_t length))               \
-  X(int32_t, ReadOid, (AdapterHandle * h, uint32_t oid, uint8_t * buffer, int32_t length))                   \
+/* Every export: X(return type, name, parameter list). Queries return the value or -1, setters 0 on success.
+ */
+#define WLAN_ADAPTER_EXPORTS(X)                                                                     \
+  X(int32_t, CreateAllNICAdapterList, (NICAdapterEntry * entries, int32_t capacity))                \
+  X(int32_t, KvOpenAdapter, (AdapterHandle * h))                                                    \
+  X(void, KvCloseAdapter, (AdapterHandle * h))                                                      \
+  X(int32_t, QueryWL_IsWindows95, (void))                                                           \
+  X(int32_t, QueryWL_IsWindows2000, (void))                                                         \
+  X(int32_t, Query_FixWindisPnPBug, (void))                                                         \
+  X(int32_t, KV_GetOSVersion, (void))                                                               \
+  X(int32_t, QueryWL_ConnectState, (AdapterHandle * h))                                             \
+  X(int32_t, QueryWL_NetworkType, (AdapterHandle * h))                                              \
+  X(int32_t, QueryWL_Channel, (AdapterHandle * h))                                                  \
+  X(int32_t, QueryWL_CurrentLinkSpeed, (AdapterHandle * h))                                         \
+  X(int32_t, QueryWL_RSSI, (AdapterHandle * h))                                                     \
+  X(int32_t, QueryWL_CommQuality, (AdapterHandle * h))                                              \
+  X(int32_t, QueryWL_OperationMode_STA_AP, (AdapterHandle * h))                                     \
+  X(int32_t, QueryWL_OperationRegionCode, (AdapterHandle * h))                                      \
+  X(int32_t, QueryWL_PSMode, (AdapterHandle * h))                                                   \
+  X(int32_t, QueryWL_FragmentationThreshold, (AdapterHandle * h))                                   \
+  X(int32_t, QueryWL_RTS_CTS_Threshold, (AdapterHandle * h))                                        \
+  X(int32_t, QueryWL_DriverVersion, (AdapterHandle * h))                                            \
+  X(int32_t, QueryWL_SSID, (AdapterHandle * h, uint8_t * ssid))                                     \
+  X(int32_t, QueryWL_BSSID, (AdapterHandle * h, uint8_t * bssid))                                   \
+  X(int32_t, GetNICAdapterMAC, (AdapterHandle * h, uint8_t * mac))                                  \
+  X(int32_t, QueryWL_SupportedRate, (AdapterHandle * h, uint8_t * rates))                           \
+  X(int32_t, QueryWL_SupportChannel, (AdapterHandle * h, uint8_t * channels, int32_t * count))      \
+  X(int32_t, GetTxRxFrameCount, (AdapterHandle * h, uint32_t * sent, uint32_t * received))          \
+  X(int32_t, SetWL_NetworkType, (AdapterHandle * h, int32_t value))                                 \
+  X(int32_t, SetWL_Channel, (AdapterHandle * h, int32_t value))                                     \
+  X(int32_t, SetWL_AuthenticationMode, (AdapterHandle * h, int32_t value))                          \
+  X(int32_t, SetWL_WEPStatus, (AdapterHandle * h, int32_t value))                                   \
+  X(int32_t, SetWL_PSMode, (AdapterHandle * h, int32_t value))                                      \
+  X(int32_t, SetWL_FragmentationThreshold, (AdapterHandle * h, int32_t value))                      \
+  X(int32_t, SetWL_RTS_CTS_Threshold, (AdapterHandle * h, int32_t value))                           \
+  X(int32_t, SetWL_PreambleMode, (AdapterHandle * h, int32_t value))                                \
+  X(int32_t, SetWL_MultiDomainCapability, (AdapterHandle * h, int32_t value))                       \
+  X(int32_t, SetWL_OperationRegionCode, (AdapterHandle * h, int32_t value))                         \
+  X(int32_t, SetWL_KVWMMQosMode, (AdapterHandle * h, int32_t value))                                \
+  X(int32_t, SetWLAP_TxPowerLevel, (AdapterHandle * h, int32_t value))                              \
+  X(int32_t, SetWLAP_HideSSIDState, (AdapterHandle * h, int32_t value))                             \
+  X(int32_t, SetWLAP_FilterMode, (AdapterHandle * h, int32_t value))                                \
+  X(int32_t, SetWL_SSID, (AdapterHandle * h, const uint8_t* ssid, int32_t length))                  \
+  X(int32_t, SetWL_DesiredRate, (AdapterHandle * h, const uint8_t* rates))                          \
+  X(int32_t, SetWL_WriteKey,                                                                        \
+    (AdapterHandle * h, int32_t index, int32_t length_class, int32_t transmit, const uint8_t* key)) \
+  X(int32_t, SetWL_BSSID, (AdapterHandle * h, const uint8_t* bssid))                                \
+  X(int32_t, SetWL_SupportChannel, (AdapterHandle * h, const uint8_t* channels, int32_t count))     \
+  X(int32_t, SetWLAP_FilterList, (AdapterHandle * h, const uint8_t* list, int32_t length))          \
+  X(int32_t, SetWL_RegionAndSupportChannel, (AdapterHandle * h, int32_t region))                    \
+  X(int32_t, SetWL_KVRadioState, (AdapterHandle * h, int32_t on))                                   \
+  X(int32_t, SetWL_KVUseKVXOidState, (AdapterHandle * h, int32_t mode))                             \
+  X(int32_t, QueryWL_KVUseKVXOidState, (AdapterHandle * h))                                         \
+  X(int32_t, QueryWL_CheckWZCStatus, (AdapterHandle * h))                                           \
+  X(int32_t, SetWL_WZCStatus, (AdapterHandle * h, int32_t owner))                                   \
+  X(int32_t, KVQueryWZCStatus, (void))                                                              \
+  X(int32_t, KVStartWZCService, (void))                                                             \
+  X(int32_t, KVStopWZCService, (void))                                                              \
+  X(int32_t, WL_SiteSurveyStart, (AdapterHandle * h))                                               \
+  X(int32_t, WL_RetrieveSiteSurveyData, (AdapterHandle * h, uint8_t * buffer, int32_t length))      \
+  X(int32_t, ReadOid, (AdapterHandle * h, uint32_t oid, uint8_t * buffer, int32_t length))          \
   X(int32_t, WriteOid, (AdapterHandle * h, uint32_t oid, const uint8_t* buffer, int32_t length))
 
 #define WLAN_DECLARE_FUNCTION_TYPE(ret, name, params) typedef ret(WLAN_CDECL* PFN_##name) params;
@@ -126,7 +127,8 @@ WLAN_ADAPTER_EXPORTS(WLAN_DECLARE_FUNCTION_TYPE)
 
 static_assert(sizeof(AdapterHandle) == kAdapterHandleSize, "AdapterHandle is 544 bytes");
 static_assert(offsetof(AdapterHandle, first_name) == 4 && offsetof(AdapterHandle, second_name) == 264 &&
-                  offsetof(AdapterHandle, instance_key) == 524 && offsetof(AdapterHandle, library_word1) == 532 &&
+                  offsetof(AdapterHandle, instance_key) == 524 &&
+                  offsetof(AdapterHandle, library_word1) == 532 &&
                   offsetof(AdapterHandle, library_word2) == 540,
               "AdapterHandle layout");
 static_assert(sizeof(NICAdapterEntry) == kNICAdapterEntrySize, "adapter list entries are 525 bytes");

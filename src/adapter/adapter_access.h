@@ -62,7 +62,8 @@ int ApplySSID(AdapterAccess& a, std::span<const uint8_t> ssid);
 int ApplyDesiredRate(AdapterAccess& a, std::span<const uint8_t, kRateSetBytes> rates);
 // The key goes to the adapter only when is_default is set; it is recorded either way unless refused.
 int ApplyWEPKey(AdapterAccess& a, int index, int length_class, bool is_default, std::span<const uint8_t> key);
-int ApplyMACFilterList(AdapterAccess& a, std::span<const uint8_t, kMacFilterEntries * kMacFilterEntryBytes> list);
+int ApplyMACFilterList(AdapterAccess& a,
+                       std::span<const uint8_t, kMacFilterEntries * kMacFilterEntryBytes> list);
 int ApplySupportChannels(AdapterAccess& a, std::span<const uint8_t> channels);
 int ApplyTxPowerCommand(AdapterAccess& a, int level);
 

@@ -8,7 +8,9 @@
 namespace wlan {
 namespace {
 
-int InRange(int value, int low, int high, int otherwise) { return value >= low && value <= high ? value : otherwise; }
+int InRange(int value, int low, int high, int otherwise) {
+  return value >= low && value <= high ? value : otherwise;
+}
 
 bool IsWpaMode(int authentication_mode) {
   return authentication_mode == 3 || authentication_mode == 4 || authentication_mode == 6 ||

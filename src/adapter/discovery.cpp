@@ -19,7 +19,9 @@ std::string Upper(std::string_view text) {
 }
 
 // A fixed text field of a library record, read up to its terminator or its end.
-std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+std::string FieldText(const char* field, size_t size) {
+  return std::string(field, strnlen(field, size));
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ std::string AdapterDiscovery::DriverKeyPath(bool windows95, std::string_view ins
 AdapterDiscovery::Result AdapterDiscovery::Discover() {
   const AdapterLibrary& lib = a_.lib;
   std::vector<NICAdapterEntry> entries(kMaxNICAdapters);
-  int32_t count = lib.CreateAllNICAdapterList ? lib.CreateAllNICAdapterList(entries.data(), kMaxNICAdapters) : 0;
+  int32_t count =
+      lib.CreateAllNICAdapterList ? lib.CreateAllNICAdapterList(entries.data(), kMaxNICAdapters) : 0;
   if (count == 0) {
     a_.handle.handle = -1;
     state_.adapter_open = false;
@@ -44,7 +47,8 @@ AdapterDiscovery::Result AdapterDiscovery::Discover() {
   state_.found.clear();
   for (int32_t i = 0; i < count; ++i) {
     const NICAdapterEntry& entry = entries[i];
-    const std::string key = DriverKeyPath(windows95, FieldText(entry.instance_key, sizeof(entry.instance_key)));
+    const std::string key =
+        DriverKeyPath(windows95, FieldText(entry.instance_key, sizeof(entry.instance_key)));
     auto id = ReadText(machine_, key, "MatchingDeviceId");
     if (!id) continue;
     const std::string driver_id = Upper(id->substr(0, kDriverIdBuffer - 1));
@@ -100,7 +104,8 @@ int AdapterDiscovery::QueryUSBMode() {
   if (!lib.KvOpenAdapter || lib.KvOpenAdapter(&a_.handle) == 0) return -1;
   std::array<uint8_t, 12> buffer = {12, 0, 0, 0, 0x73, 0, 0, 0, 0, 0, 0, 0};
   if (!lib.ReadOid || lib.ReadOid(&a_.handle, WLAN_OID_VENDOR_COMMAND, buffer.data(), 12) != 0) return 0;
-  const uint32_t value = buffer[8] | buffer[9] << 8 | buffer[10] << 16 | static_cast<uint32_t>(buffer[11]) << 24;
+  const uint32_t value =
+      buffer[8] | buffer[9] << 8 | buffer[10] << 16 | static_cast<uint32_t>(buffer[11]) << 24;
   return value == 1 ? 1 : 0;
 }
 

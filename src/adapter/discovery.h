@@ -38,8 +38,8 @@ class AdapterDiscovery {
   enum class Result { kNoAdapters, kNoMatch, kPcmciaWait, kOpened, kOpenFailed };
 
   // matching_ids: the configured identifiers, ended by the first empty one.
-  AdapterDiscovery(AdapterAccess& access, const MachineRegistry& machine, std::span<const std::string> matching_ids,
-                   DiscoveryEvents& events)
+  AdapterDiscovery(AdapterAccess& access, const MachineRegistry& machine,
+                   std::span<const std::string> matching_ids, DiscoveryEvents& events)
       : a_(access), machine_(machine), matching_ids_(matching_ids), events_(events) {}
 
   Result Discover();

@@ -33,21 +33,33 @@ constexpr Region kRegions[] = {{0x00, 0x0000}, {0x10, 0x07FF}, {0x20, 0x07FF}, {
 
 }  // namespace
 
-int ApplyHideSSID(AdapterAccess& a, int v) { return ApplyInt(a, a.lib.SetWLAP_HideSSIDState, "HideSSID", v); }
-int ApplyChannel(AdapterAccess& a, int v) { return ApplyInt(a, a.lib.SetWL_Channel, "Channel", v); }
-int ApplyNetworkType(AdapterAccess& a, int v) { return ApplyInt(a, a.lib.SetWL_NetworkType, "NetworkType", v); }
-int ApplyWEPStatus(AdapterAccess& a, int v) { return ApplyInt(a, a.lib.SetWL_WEPStatus, "WEPStatus", v); }
+int ApplyHideSSID(AdapterAccess& a, int v) {
+  return ApplyInt(a, a.lib.SetWLAP_HideSSIDState, "HideSSID", v);
+}
+int ApplyChannel(AdapterAccess& a, int v) {
+  return ApplyInt(a, a.lib.SetWL_Channel, "Channel", v);
+}
+int ApplyNetworkType(AdapterAccess& a, int v) {
+  return ApplyInt(a, a.lib.SetWL_NetworkType, "NetworkType", v);
+}
+int ApplyWEPStatus(AdapterAccess& a, int v) {
+  return ApplyInt(a, a.lib.SetWL_WEPStatus, "WEPStatus", v);
+}
 int ApplyAuthenticationMode(AdapterAccess& a, int v) {
   return ApplyInt(a, a.lib.SetWL_AuthenticationMode, "AuthenticationMode", v);
 }
-int ApplyPowerSaveMode(AdapterAccess& a, int v) { return ApplyInt(a, a.lib.SetWL_PSMode, "PowerSaveMode", v); }
+int ApplyPowerSaveMode(AdapterAccess& a, int v) {
+  return ApplyInt(a, a.lib.SetWL_PSMode, "PowerSaveMode", v);
+}
 int ApplyFragmentationThreshold(AdapterAccess& a, int v) {
   return ApplyInt(a, a.lib.SetWL_FragmentationThreshold, "FragmentationThreshold", v);
 }
 int ApplyRTSThreshold(AdapterAccess& a, int v) {
   return ApplyInt(a, a.lib.SetWL_RTS_CTS_Threshold, "RTSThreshold", v);
 }
-int ApplyPreambleMode(AdapterAccess& a, int v) { return ApplyInt(a, a.lib.SetWL_PreambleMode, "PreambleMode", v); }
+int ApplyPreambleMode(AdapterAccess& a, int v) {
+  return ApplyInt(a, a.lib.SetWL_PreambleMode, "PreambleMode", v);
+}
 int ApplyTxPowerLevel(AdapterAccess& a, int v) {
   return ApplyInt(a, a.lib.SetWLAP_TxPowerLevel, "TxPowerLevel", v);
 }
@@ -57,7 +69,9 @@ int ApplyMACFilterMode(AdapterAccess& a, int v) {
 int ApplyMultiDomainCapability(AdapterAccess& a, int v) {
   return ApplyInt(a, a.lib.SetWL_MultiDomainCapability, "MultiDomainCapability", v);
 }
-int ApplyWMMQosMode(AdapterAccess& a, int v) { return ApplyInt(a, a.lib.SetWL_KVWMMQosMode, "WMMQosMode", v); }
+int ApplyWMMQosMode(AdapterAccess& a, int v) {
+  return ApplyInt(a, a.lib.SetWL_KVWMMQosMode, "WMMQosMode", v);
+}
 
 int ApplyOperationRegion(AdapterAccess& a, int value) {
   if (!a.lib.SetWL_OperationRegionCode || a.lib.SetWL_OperationRegionCode(&a.handle, value) != 0) return -1;
@@ -97,7 +111,8 @@ size_t KeyBytesOfClass(int length_class) {
   }
 }
 
-int ApplyWEPKey(AdapterAccess& a, int index, int length_class, bool is_default, std::span<const uint8_t> key) {
+int ApplyWEPKey(AdapterAccess& a, int index, int length_class, bool is_default,
+                std::span<const uint8_t> key) {
   if (index < 0 || index > 3) return -1;
   const size_t size = KeyBytesOfClass(length_class);
   std::array<uint8_t, kMaxKeyBytes> bytes{};
@@ -116,7 +131,8 @@ int ApplyWEPKey(AdapterAccess& a, int index, int length_class, bool is_default, 
   return 0;
 }
 
-int ApplyMACFilterList(AdapterAccess& a, std::span<const uint8_t, kMacFilterEntries * kMacFilterEntryBytes> list) {
+int ApplyMACFilterList(AdapterAccess& a,
+                       std::span<const uint8_t, kMacFilterEntries * kMacFilterEntryBytes> list) {
   if (!a.lib.SetWLAP_FilterList ||
       a.lib.SetWLAP_FilterList(&a.handle, list.data(), static_cast<int32_t>(list.size())) != 0)
     return -1;
@@ -138,7 +154,9 @@ int SendTxPowerCommand(AdapterAccess& a, int level) {
   return SendVendorCommand(a, 0x74, static_cast<uint32_t>(level));
 }
 
-int SendVendorCommand80(AdapterAccess& a) { return SendVendorCommand(a, 0x80, 1); }
+int SendVendorCommand80(AdapterAccess& a) {
+  return SendVendorCommand(a, 0x80, 1);
+}
 
 int ApplyTxPowerCommand(AdapterAccess& a, int level) {
   if (SendTxPowerCommand(a, level) != 0) return -1;

@@ -9,8 +9,8 @@ bool LanguageTable::Load(std::string file, std::string index_section) {
   current_ = -1;
   current_section_.clear();
   for (int n = 1; n <= kMaxLanguages; ++n) {
-    std::string name = files_.GetString(file_, index_section_, "Language_" + std::to_string(n) + "_Section", "",
-                                        kSectionNameBuffer);
+    std::string name = files_.GetString(file_, index_section_, "Language_" + std::to_string(n) + "_Section",
+                                        "", kSectionNameBuffer);
     if (name.empty()) break;
     sections_.push_back(std::move(name));
   }

@@ -35,7 +35,9 @@ constexpr Setting kSettings[] = {
 
 }  // namespace
 
-std::string ConfigFilePath(const std::string& base_path) { return base_path + "INI"; }
+std::string ConfigFilePath(const std::string& base_path) {
+  return base_path + "INI";
+}
 
 ProgramConfig LoadProgramConfig(ProfileFile& files, const std::string& base_path) {
   const std::string path = ConfigFilePath(base_path);

@@ -41,7 +41,8 @@ struct BoundLibrary {
 // Loads path and binds its exports with bind_all(binder, table); null with the reason in error when the file
 // cannot be loaded or lacks an export.
 template <typename Table, typename BindAll>
-std::optional<BoundLibrary<Table>> LoadBoundLibrary(const std::string& path, std::string& error, BindAll bind_all) {
+std::optional<BoundLibrary<Table>> LoadBoundLibrary(const std::string& path, std::string& error,
+                                                    BindAll bind_all) {
   BoundLibrary<Table> bound;
   bound.module = DynamicLibrary::Open(path, error);
   if (!bound.module) return std::nullopt;

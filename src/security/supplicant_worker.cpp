@@ -73,7 +73,9 @@ SupplicantWorker::SupplicantWorker(AdapterAccess& access, const Dot1xLibrary* do
                                    WorkerSettings settings)
     : a_(access), dot1x_(dot1x), hooks_(std::move(hooks)), settings_(std::move(settings)) {}
 
-SupplicantWorker::~SupplicantWorker() { StopSupplicantWorker(); }
+SupplicantWorker::~SupplicantWorker() {
+  StopSupplicantWorker();
+}
 
 void SupplicantWorker::StartSupplicantWorker() {
   if (running_.exchange(false)) {
@@ -205,8 +207,8 @@ void SupplicantWorker::FillConfig(Dot1xConfig& c, const LiveValues& live, bool t
   c.validate_server_cert = static_cast<uint8_t>(live.validate_server_certificate & 0xFF);
 }
 
-void SupplicantWorker::RunLoop(Run run, const LiveValues& live, bool tls, const std::string& passphrase, int format,
-                               const std::array<uint8_t, 32>& psk) {
+void SupplicantWorker::RunLoop(Run run, const LiveValues& live, bool tls, const std::string& passphrase,
+                               int format, const std::array<uint8_t, 32>& psk) {
   const bool eap = run == Run::kDynamicWep || run == Run::kWpaEap || run == Run::kWpa2Eap;
   const bool wpa2 = run == Run::kWpa2Eap || run == Run::kWpa2Psk;
   dynamic_wep_ = run == Run::kDynamicWep;
@@ -267,7 +269,8 @@ void SupplicantWorker::RunLoop(Run run, const LiveValues& live, bool tls, const 
       std::memcpy(context.pmk, psk.data(), sizeof(context.pmk));
     } else {
       dot1x_->Get_PSK_Key_32byte(passphrase.c_str(), reinterpret_cast<const uint8_t*>(live.ssid.data()),
-                                 static_cast<int32_t>(live.ssid.size()), 4096, context.pmk, sizeof(context.pmk));
+                                 static_cast<int32_t>(live.ssid.size()), 4096, context.pmk,
+                                 sizeof(context.pmk));
     }
     std::fill(key.begin(), key.end(), uint8_t{0});
 
@@ -316,7 +319,8 @@ void SupplicantWorker::DetectCiphers(Dot1xKeyContext& context, bool rsn) {
 }
 
 void SupplicantWorker::PmkCacheStep(const Bssid& bssid, KeyMaterial& key) {
-  auto cached = std::find_if(pmk_cache_.begin(), pmk_cache_.end(), [&](const auto& e) { return e.first == bssid; });
+  auto cached =
+      std::find_if(pmk_cache_.begin(), pmk_cache_.end(), [&](const auto& e) { return e.first == bssid; });
   const bool all_zero = std::all_of(key.begin(), key.end(), [](uint8_t b) { return b == 0; });
   if (all_zero && cached != pmk_cache_.end()) key = cached->second;
   if (cached != pmk_cache_.end()) {
@@ -360,8 +364,8 @@ void SupplicantWorker::InstallKey(const uint8_t* rsc, const uint8_t* key, int32_
 int32_t SupplicantWorker::ReadElement(int32_t element_id, uint8_t* out) {
   std::array<uint8_t, kAssociationInfoSize> info{};
   if (!a_.lib.ReadOid) return -1;
-  const int32_t result =
-      a_.lib.ReadOid(&a_.handle, WLAN_OID_ASSOCIATION_INFORMATION, info.data(), static_cast<int32_t>(info.size()));
+  const int32_t result = a_.lib.ReadOid(&a_.handle, WLAN_OID_ASSOCIATION_INFORMATION, info.data(),
+                                        static_cast<int32_t>(info.size()));
   if (result != 0) return result;
   // The offsets come from the driver: the walk stays inside the buffer whatever they say.
   const uint32_t request = GetWord(&info[20]);

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,7 +42,8 @@ inline constexpr size_t kElementOutSize = 258;
 
 class SupplicantWorker : public SupplicantControl {
  public:
-  SupplicantWorker(AdapterAccess& access, const Dot1xLibrary* dot1x, WorkerHooks hooks, WorkerSettings settings = {});
+  SupplicantWorker(AdapterAccess& access, const Dot1xLibrary* dot1x, WorkerHooks hooks,
+                   WorkerSettings settings = {});
   ~SupplicantWorker() override;
   SupplicantWorker(const SupplicantWorker&) = delete;
   SupplicantWorker& operator=(const SupplicantWorker&) = delete;

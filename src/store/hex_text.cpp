@@ -88,6 +88,8 @@ std::string PlaceholderKeyText(int bits) {
   return BytesToHexText(key, true);
 }
 
-bool IsPlaceholderKeyText(std::string_view text) { return text.find(kPlaceholderMark) != std::string_view::npos; }
+bool IsPlaceholderKeyText(std::string_view text) {
+  return text.find(kPlaceholderMark) != std::string_view::npos;
+}
 
 }  // namespace wlan

@@ -36,7 +36,8 @@ int InRangeOr(int value, int low, int high, int otherwise) {
 }  // namespace
 
 bool IsSecretValueName(std::string_view name) {
-  if (name.size() > 6 && EqualsNoCase(name.substr(0, 6), "WEPKey") && std::isdigit(static_cast<unsigned char>(name[6])))
+  if (name.size() > 6 && EqualsNoCase(name.substr(0, 6), "WEPKey") &&
+      std::isdigit(static_cast<unsigned char>(name[6])))
     return true;
   return EqualsNoCase(name, "Dot1xPassphrase") || EqualsNoCase(name, "Dot1xPassword");
 }
@@ -63,7 +64,9 @@ std::string_view LiveSection(int mode) {
 ProfileStore::ProfileStore(AppProfile& profile, SecretBox& secrets, const std::atomic<int>& operating_mode)
     : profile_(profile), secrets_(secrets), operating_mode_(operating_mode) {}
 
-std::string ProfileStore::ProfileKeyName(std::string_view name) const { return "Profile\\" + std::string(name); }
+std::string ProfileStore::ProfileKeyName(std::string_view name) const {
+  return "Profile\\" + std::string(name);
+}
 
 std::string ProfileStore::LinkOf(std::string_view profile) const {
   if (profile.empty()) return {};
@@ -80,7 +83,9 @@ int ProfileStore::FirstProfile(std::string& name) {
   return 0;
 }
 
-int ProfileStore::NextProfile(std::string& name) { return Step(LinkOf(cursor_), name); }
+int ProfileStore::NextProfile(std::string& name) {
+  return Step(LinkOf(cursor_), name);
+}
 
 int ProfileStore::Step(std::string next, std::string& name) {
   // A link back to a profile already walked would never end: treat it as the end of the list.
@@ -131,8 +136,9 @@ int ProfileStore::UnlinkProfile(std::string_view name) {
   while (!current.empty() && seen.insert(ProfileNameKey(current)).second) {
     std::string next = LinkOf(current);
     if (ProfileNameKey(current) == key) {
-      bool written = previous.empty() ? profile_.WriteProfileString("", kProfileLink, next)
-                                      : profile_.WriteProfileString(ProfileKeyName(previous), kProfileLink, next);
+      bool written = previous.empty()
+                         ? profile_.WriteProfileString("", kProfileLink, next)
+                         : profile_.WriteProfileString(ProfileKeyName(previous), kProfileLink, next);
       return written ? 0 : -1;
     }
     previous = std::move(current);

@@ -50,7 +50,8 @@ bool ScanSession::RetrieveScanResults() {
   buffer_ = std::move(buffer);
   a_.clock.SleepMs(100);
   if (!a_.lib.WL_RetrieveSiteSurveyData ||
-      a_.lib.WL_RetrieveSiteSurveyData(&a_.handle, buffer_.get(), static_cast<int32_t>(kScanBufferSize)) == -1)
+      a_.lib.WL_RetrieveSiteSurveyData(&a_.handle, buffer_.get(), static_cast<int32_t>(kScanBufferSize)) ==
+          -1)
     return false;
   ScanList list = DecodeScanList(Buffer(), config_, view_.CurrentSSID(), rows_);
   view_.ShowNetworks(list);

@@ -30,7 +30,8 @@ inline constexpr char kMemoryMessage[] = "The system memory is insufficient.";
 
 class ScanSession {
  public:
-  ScanSession(AdapterAccess& access, const ProgramConfig& config, const LanguageTable& language, ScanView& view)
+  ScanSession(AdapterAccess& access, const ProgramConfig& config, const LanguageTable& language,
+              ScanView& view)
       : a_(access), config_(config), language_(language), view_(view) {}
 
   void StartScan();

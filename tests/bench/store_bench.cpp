@@ -43,7 +43,8 @@ void BM_ReadLiveRecord(benchmark::State& state) {
   ProfileSettings record = w.Record();
   for (std::string_view name : {"SSID", "Dot1xPassphrase", "Dot1xUsername", "Dot1xPassword"})
     w.store.WriteLiveText(kStationMode, name, "value");
-  for (int index = 0; index < 4; ++index) w.store.WriteLiveText(kStationMode, WEPKeyValueName(64, index), "0102030405");
+  for (int index = 0; index < 4; ++index)
+    w.store.WriteLiveText(kStationMode, WEPKeyValueName(64, index), "0102030405");
   w.store.WriteLiveInt(kStationMode, "Channel", 11);
   for (auto _ : state) {
     w.store.ReadLiveRecord(record);

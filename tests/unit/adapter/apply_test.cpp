@@ -124,7 +124,8 @@ TEST_F(ApplyTest, DesiredRateChoice) {
     SetLive("DesiredRate", c.stored);
     fake_.calls.clear();
     ApplyLiveRecord(access_);
-    EXPECT_EQ(fake_.CallsOf({"SetWL_DesiredRate"}), Calls{"SetWL_DesiredRate(" + std::string(c.applied) + ")"})
+    EXPECT_EQ(fake_.CallsOf({"SetWL_DesiredRate"}),
+              Calls{"SetWL_DesiredRate(" + std::string(c.applied) + ")"})
         << c.stored;
   }
   // No usable stored set and the adapter cannot say its own: no rate call.
@@ -173,11 +174,12 @@ TEST_F(ApplyTest, DynamicWepOpensAuthenticationBeforeTheWorker) {
 }
 
 TEST_F(ApplyTest, EveryCallFailingStillRunsEveryStep) {
-  for (const char* name : {"SetWL_NetworkType", "SetWL_AuthenticationMode", "SetWL_WriteKey", "SetWL_WEPStatus",
-                           "SetWL_PreambleMode", "SetWL_FragmentationThreshold", "SetWL_RTS_CTS_Threshold",
-                           "SetWL_PSMode", "SetWL_MultiDomainCapability", "SetWL_OperationRegionCode",
-                           "QueryWL_OperationRegionCode", "KvOpenAdapter", "SetWL_SupportChannel",
-                           "QueryWL_SupportedRate", "SetWL_DesiredRate", "SetWL_SSID", "SetWL_KVWMMQosMode"})
+  for (const char* name :
+       {"SetWL_NetworkType", "SetWL_AuthenticationMode", "SetWL_WriteKey", "SetWL_WEPStatus",
+        "SetWL_PreambleMode", "SetWL_FragmentationThreshold", "SetWL_RTS_CTS_Threshold", "SetWL_PSMode",
+        "SetWL_MultiDomainCapability", "SetWL_OperationRegionCode", "QueryWL_OperationRegionCode",
+        "KvOpenAdapter", "SetWL_SupportChannel", "QueryWL_SupportedRate", "SetWL_DesiredRate", "SetWL_SSID",
+        "SetWL_KVWMMQosMode"})
     fake_.SetDefault(name, -1);
   SetLive("Channel", "3");
   EXPECT_EQ(ApplyLiveRecord(access_), 0);
@@ -225,7 +227,8 @@ TEST_F(ApplyTest, ApplyLiveWEPKeys) {
   SetLive("WEPKeyLength", "128");
   SetLive("WEPKey128_3", "0D0C0B0A09080706050403020100");
   ApplyLiveWEPKeys(access_, true, 3);
-  EXPECT_EQ(fake_.calls, (Calls{"SetWL_WriteKey(3,1,1,0D 0C 0B 0A 09 08 07 06 05 04 03 02 01)", "SetWL_WEPStatus(0)"}));
+  EXPECT_EQ(fake_.calls,
+            (Calls{"SetWL_WriteKey(3,1,1,0D 0C 0B 0A 09 08 07 06 05 04 03 02 01)", "SetWL_WEPStatus(0)"}));
 
   fake_.calls.clear();
   SetLive("WEPDefaultKeyId", "-1");

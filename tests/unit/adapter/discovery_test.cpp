@@ -52,8 +52,8 @@ TEST_F(DiscoveryTest, OpensTheFirstMatchingAdapter) {
   // Both matching adapters are tried with an open and a close; then the first is opened for use.
   auto calls = fake_.CallsOf({"KvOpenAdapter", "KvCloseAdapter", "QueryWL_OperationMode_STA_AP"});
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 7),
-            (Calls{"KvOpenAdapter()", "KvCloseAdapter()", "KvOpenAdapter()", "KvCloseAdapter()", "KvCloseAdapter()",
-                   "KvOpenAdapter()", "QueryWL_OperationMode_STA_AP()"}));
+            (Calls{"KvOpenAdapter()", "KvCloseAdapter()", "KvOpenAdapter()", "KvCloseAdapter()",
+                   "KvCloseAdapter()", "KvOpenAdapter()", "QueryWL_OperationMode_STA_AP()"}));
   EXPECT_EQ(clock_.NowMs(), 1000u) << "the wait after opening";
   EXPECT_FALSE(fake_.CallsOf({"SetWL_NetworkType"}).empty()) << "the live record was applied";
 }
@@ -61,7 +61,8 @@ TEST_F(DiscoveryTest, OpensTheFirstMatchingAdapter) {
 TEST_F(DiscoveryTest, PrefixesAndMissingValuesDoNotMatch) {
   fake_.adapters = {test::MakeEntry("A", "0001"), test::MakeEntry("B", "0002"), test::MakeEntry("C", "0003")};
   DriverKey("0001", "USB\\VID_0DB0&PID_6861&REV_0001");
-  ASSERT_TRUE(WriteText(reg_.LocalMachineForSetup(), AdapterDiscovery::DriverKeyPath(false, "0002"), "Other", "x"));
+  ASSERT_TRUE(
+      WriteText(reg_.LocalMachineForSetup(), AdapterDiscovery::DriverKeyPath(false, "0002"), "Other", "x"));
   AdapterDiscovery discovery = Make();
   EXPECT_EQ(discovery.Discover(), AdapterDiscovery::Result::kNoMatch);
   EXPECT_EQ(events_.events, (Calls{"not found", "no card"}));
@@ -93,7 +94,8 @@ TEST_F(DiscoveryTest, Windows95KeyLayout) {
   DriverKey("0000", "USB\\VID_0DB0&PID_6861", true);
   AdapterDiscovery discovery = Make();
   EXPECT_EQ(discovery.Discover(), AdapterDiscovery::Result::kOpened);
-  EXPECT_EQ(AdapterDiscovery::DriverKeyPath(true, "0000"), "System\\CurrentControlSet\\Services\\Class\\Net\\0000");
+  EXPECT_EQ(AdapterDiscovery::DriverKeyPath(true, "0000"),
+            "System\\CurrentControlSet\\Services\\Class\\Net\\0000");
 }
 
 TEST_F(DiscoveryTest, PcmciaAdapterWaitsTwentyTicks) {

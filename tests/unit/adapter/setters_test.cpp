@@ -105,7 +105,8 @@ TEST_F(SettersTest, RatesAndMacFilterListAreRecordedAsHex) {
 
 TEST_F(SettersTest, VendorCommands) {
   EXPECT_EQ(SendVendorCommand80(access_), 0);
-  EXPECT_EQ(fake_.calls, (Calls{"KvOpenAdapter()", "WriteOid(FF129901,0C 00 00 00 80 00 00 00 01 00 00 00)"}));
+  EXPECT_EQ(fake_.calls,
+            (Calls{"KvOpenAdapter()", "WriteOid(FF129901,0C 00 00 00 80 00 00 00 01 00 00 00)"}));
   fake_.calls.clear();
   EXPECT_EQ(ApplyTxPowerCommand(access_, 2), 0);
   EXPECT_EQ(fake_.calls.back(), "WriteOid(FF129901,0C 00 00 00 74 00 00 00 02 00 00 00)");
@@ -129,7 +130,8 @@ TEST_F(SettersTest, RegionChannels) {
   const Case cases[] = {
       {0x31, 0, {"KvOpenAdapter()", "SetWL_OperationRegionCode(49)", "SetWL_SupportChannel(0A 0B,2)"}},
       {0x00, 0, {"KvOpenAdapter()", "SetWL_OperationRegionCode(0)", "SetWL_SupportChannel(,0)"}},
-      {0x50, 0,
+      {0x50,
+       0,
        {"KvOpenAdapter()", "SetWL_OperationRegionCode(80)", "SetWL_SupportChannel(03 04 05 06 07 08 09,7)"}},
       {0x41, -1, {"KvOpenAdapter()"}},
   };

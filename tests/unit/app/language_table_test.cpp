@@ -80,8 +80,8 @@ TEST_F(LanguageTableTest, EveryLookupReadsTheFileAgain) {
 
 TEST_F(LanguageTableTest, LimitsOfNamesAndTexts) {
   std::string long_section(250, 'L');
-  ASSERT_TRUE(LoadFile("[LANGUAGES]\nLanguage_1_Section=" + long_section + "\n[" + long_section.substr(0, 199) +
-                       "]\nKey=" + std::string(3000, 't') + "\n"));
+  ASSERT_TRUE(LoadFile("[LANGUAGES]\nLanguage_1_Section=" + long_section + "\n[" +
+                       long_section.substr(0, 199) + "]\nKey=" + std::string(3000, 't') + "\n"));
   EXPECT_EQ(table_.CurrentSection(), long_section.substr(0, 199));
   EXPECT_EQ(table_.Lookup("Key", ""), std::string(2047, 't'));
 }
@@ -89,12 +89,14 @@ TEST_F(LanguageTableTest, LimitsOfNamesAndTexts) {
 TEST_F(LanguageTableTest, Utf16FileIsReadInTheCodePage) {
   std::string text = "\xFF\xFE";
   for (char16_t c : std::u16string(u"[LANGUAGES]\r\nLanguage_1_Section=Fran\u00e7ais\r\n[Fran\u00e7ais]\r\n"
-                                    u"MP_STA_SSID=R\u00e9seau \u4e2d:\r\n")) {
+                                   u"MP_STA_SSID=R\u00e9seau \u4e2d:\r\n")) {
     text.push_back(static_cast<char>(c & 0xFF));
     text.push_back(static_cast<char>(c >> 8));
   }
   ASSERT_TRUE(LoadFile(text));
-  EXPECT_EQ(table_.CurrentSection(), "Fran\xE7" "ais");
+  EXPECT_EQ(table_.CurrentSection(),
+            "Fran\xE7"
+            "ais");
   EXPECT_EQ(table_.Lookup("MP_STA_SSID", ""), "R\xE9seau ?:");
 }
 

@@ -71,15 +71,16 @@ TEST_F(ProgramConfigTest, IdentifierListEndsAtAGapAndAtTwenty) {
   EXPECT_EQ(gap.MatchingDeviceId[2], "") << "nothing after the first gap is read";
 
   std::string many = "[ADAPTER_INFORMATION]\n";
-  for (int i = 0; i < 25; ++i) many += "MatchingDeviceId" + std::to_string(i) + "=ID" + std::to_string(i) + "\n";
+  for (int i = 0; i < 25; ++i)
+    many += "MatchingDeviceId" + std::to_string(i) + "=ID" + std::to_string(i) + "\n";
   ProgramConfig full = Load(many);
   EXPECT_EQ(full.MatchingDeviceId[19], "ID19");
   EXPECT_EQ(full.MatchingDeviceId[20], "") << "the last slot always ends the list";
 }
 
 TEST_F(ProgramConfigTest, StringsAreCutToTheBufferAndTakenVerbatim) {
-  ProgramConfig config = Load("[MAIN_INFO]\nCompany_Abbrev=" + std::string(300, 'c') +
-                              "\nML_SBCS_File=100%s%d.ini\n");
+  ProgramConfig config =
+      Load("[MAIN_INFO]\nCompany_Abbrev=" + std::string(300, 'c') + "\nML_SBCS_File=100%s%d.ini\n");
   EXPECT_EQ(config.Company_Abbrev, std::string(255, 'c'));
   EXPECT_EQ(config.ML_SBCS_File, "100%s%d.ini");
 }

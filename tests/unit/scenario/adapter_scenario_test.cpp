@@ -49,8 +49,12 @@ SimLibraries& Libraries() {
   return *loaded;
 }
 
-uint64_t WLAN_CDECL ClockNow(void* context) { return static_cast<VirtualClock*>(context)->NowMs(); }
-void WLAN_CDECL ClockSleep(void* context, uint32_t ms) { static_cast<VirtualClock*>(context)->SleepMs(ms); }
+uint64_t WLAN_CDECL ClockNow(void* context) {
+  return static_cast<VirtualClock*>(context)->NowMs();
+}
+void WLAN_CDECL ClockSleep(void* context, uint32_t ms) {
+  static_cast<VirtualClock*>(context)->SleepMs(ms);
+}
 
 std::string ReadScenario(const std::string& name) {
   std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/" + name, std::ios::binary);
@@ -123,7 +127,9 @@ class AdapterScenarioTest : public testing::Test {
     access_.lib.GetTxRxFrameCount(&handle_, &sent, &received);
     return received;
   }
-  void SetLive(std::string_view name, std::string_view text) { store_.WriteLiveText(kStationMode, name, text); }
+  void SetLive(std::string_view name, std::string_view text) {
+    store_.WriteLiveText(kStationMode, name, text);
+  }
 
   SimLibraries& libs_ = Libraries();
   VirtualClock clock_;
@@ -169,12 +175,25 @@ TEST_F(AdapterScenarioTest, EmptyStationRecordMakesExactlyTheseCalls) {
   ASSERT_EQ(Discover(), AdapterDiscovery::Result::kOpened);
   libs_.clear_call_log();
   ApplyLiveRecord(access_);
-  const std::vector<std::string> expected = {
-      "SetWL_NetworkType", "SetWL_AuthenticationMode", "SetWL_WriteKey", "SetWL_WEPStatus",
-      "SetWL_PreambleMode", "SetWL_FragmentationThreshold", "SetWL_RTS_CTS_Threshold", "SetWL_PSMode",
-      "SetWL_MultiDomainCapability", "SetWL_OperationRegionCode", "QueryWL_OperationRegionCode", "KvOpenAdapter",
-      "SetWL_OperationRegionCode", "SetWL_SupportChannel", "QueryWL_SupportedRate", "SetWL_DesiredRate",
-      "SetWL_SSID", "SetWL_SSID", "SetWL_KVWMMQosMode"};
+  const std::vector<std::string> expected = {"SetWL_NetworkType",
+                                             "SetWL_AuthenticationMode",
+                                             "SetWL_WriteKey",
+                                             "SetWL_WEPStatus",
+                                             "SetWL_PreambleMode",
+                                             "SetWL_FragmentationThreshold",
+                                             "SetWL_RTS_CTS_Threshold",
+                                             "SetWL_PSMode",
+                                             "SetWL_MultiDomainCapability",
+                                             "SetWL_OperationRegionCode",
+                                             "QueryWL_OperationRegionCode",
+                                             "KvOpenAdapter",
+                                             "SetWL_OperationRegionCode",
+                                             "SetWL_SupportChannel",
+                                             "QueryWL_SupportedRate",
+                                             "SetWL_DesiredRate",
+                                             "SetWL_SSID",
+                                             "SetWL_SSID",
+                                             "SetWL_KVWMMQosMode"};
   EXPECT_EQ(CallLog(), expected);
 }
 

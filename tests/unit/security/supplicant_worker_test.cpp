@@ -25,12 +25,13 @@ std::vector<uint8_t> AssociationInfo(const std::vector<uint8_t>& request_element
 
 // An RSN element with one pairwise suite and one PSK suite.
 std::vector<uint8_t> RsnElement(uint8_t group, uint8_t pairwise) {
-  return {0x30, 20, 1, 0, 0x00, 0x0F, 0xAC, group, 1, 0, 0x00, 0x0F, 0xAC, pairwise, 1, 0, 0x00, 0x0F, 0xAC, 2, 0, 0};
+  return {0x30, 20,   1,        0, 0x00, 0x0F, 0xAC, group, 1, 0, 0x00,
+          0x0F, 0xAC, pairwise, 1, 0,    0x00, 0x0F, 0xAC,  2, 0, 0};
 }
 
 std::vector<uint8_t> WpaElement(uint8_t group, uint8_t pairwise) {
-  return {0xDD, 22, 0x00, 0x50, 0xF2, 1, 1, 0, 0x00, 0x50, 0xF2, group, 1, 0,
-          0x00, 0x50, 0xF2, pairwise, 1, 0, 0x00, 0x50, 0xF2, 2};
+  return {0xDD, 22, 0x00, 0x50, 0xF2, 1,        1, 0, 0x00, 0x50, 0xF2, group,
+          1,    0,  0x00, 0x50, 0xF2, pairwise, 1, 0, 0x00, 0x50, 0xF2, 2};
 }
 
 class SupplicantWorkerTest : public test::AdapterFixture {
@@ -203,7 +204,8 @@ TEST_F(SupplicantWorkerTest, LosingTheLinkRejoinsAndStartsOver) {
   RunFor(1000);
   EXPECT_EQ(dot1x_.Count("do_key_negotiation_init"), 2u);
   auto rejoin = fake_.CallsOf({"SetWL_AuthenticationMode", "SetWL_WEPStatus", "SetWL_SSID"});
-  EXPECT_EQ(rejoin, (Calls{"SetWL_AuthenticationMode(7)", "SetWL_WEPStatus(6)", "SetWL_SSID(4F 66 66 69 63 65,6)"}));
+  EXPECT_EQ(rejoin,
+            (Calls{"SetWL_AuthenticationMode(7)", "SetWL_WEPStatus(6)", "SetWL_SSID(4F 66 66 69 63 65,6)"}));
 }
 
 TEST_F(SupplicantWorkerTest, NoLinkWithinFiftyWaitsRejoins) {
@@ -224,7 +226,8 @@ TEST_F(SupplicantWorkerTest, PmkCacheServesAReturningAccessPoint) {
     SupplicantWorker worker(access_, &dot1x.Table(), hooks_);
     SetLive("AuthenticationMode", "6");
     SetLive("Dot1xProtocol", "1");
-    for (int i = 1; i <= distinct; ++i) dot1x.derived_keys.push_back(std::vector<uint8_t>(128, static_cast<uint8_t>(i)));
+    for (int i = 1; i <= distinct; ++i)
+      dot1x.derived_keys.push_back(std::vector<uint8_t>(128, static_cast<uint8_t>(i)));
     dot1x.derived_keys.push_back(std::vector<uint8_t>(128, 0));  // a returning access point gives no new key
     int runs = 0;
     dot1x.on_negotiation_run = [&](Dot1xKeyContext&) {
@@ -300,7 +303,8 @@ TEST_F(SupplicantWorkerTest, ReadElementStaysInsideTheBuffer) {
   // it ends with that byte left over.
   fake_.oid_answer = AssociationInfo({0xDD, 1, 0xAA, 0x30, 2, 1, 2, 0xDD, 2, 0xBB, 0xCC});
   EXPECT_EQ(worker_.ReadElement(0xDD, out.data()), 1);
-  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 5), (std::vector<uint8_t>{0xDD, 2, 0xBB, 0xCC, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 5),
+            (std::vector<uint8_t>{0xDD, 2, 0xBB, 0xCC, 0}));
 
   struct Case {
     const char* name;

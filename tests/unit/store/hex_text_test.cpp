@@ -49,20 +49,19 @@ TEST(HexTextTest, BytesToHexText) {
 }
 
 TEST(HexTextTest, KeyBitsFromTextByLength) {
-  const std::pair<size_t, int> cases[] = {{10, 64},  {14, 64},  {26, 128}, {38, 128}, {58, 256},
-                                          {86, 256}, {0, 64},   {13, 64},  {27, 64},  {200, 64}};
+  const std::pair<size_t, int> cases[] = {{10, 64},  {14, 64}, {26, 128}, {38, 128}, {58, 256},
+                                          {86, 256}, {0, 64},  {13, 64},  {27, 64},  {200, 64}};
   for (auto [length, bits] : cases) EXPECT_EQ(KeyBitsFromText(std::string(length, 'A')), bits) << length;
 }
 
 TEST(HexTextTest, PlaceholderKeys) {
   EXPECT_EQ(PlaceholderKeyText(64), "10 11 12 13 14");
   EXPECT_EQ(PlaceholderKeyText(128).size(), 38u);
-  EXPECT_EQ(PlaceholderKeyText(256), BytesToHexText(std::vector<uint8_t>{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
-                                                                        0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D,
-                                                                        0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24,
-                                                                        0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B,
-                                                                        0x2C},
-                                                   true));
+  EXPECT_EQ(PlaceholderKeyText(256),
+            BytesToHexText(std::vector<uint8_t>{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19,
+                                                0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23,
+                                                0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C},
+                           true));
   EXPECT_EQ(PlaceholderKeyText(100), "");
   EXPECT_TRUE(IsPlaceholderKeyText("AA 10 11 12 13 BB"));
   EXPECT_FALSE(IsPlaceholderKeyText("1011121314"));

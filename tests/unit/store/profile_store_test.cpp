@@ -183,8 +183,9 @@ ProfileSettings FullRecord() {
   r.DesiredRate = "02 04 0B 16 0C 12 18 24 30 48 60 6C 00 00 00 00";
   r.AuthenticationMode = 7;
   r.WEPStatus = 6;
-  r.WEPKeys = {"01 02 03 04 05", "0102030405060708090A0B0C0D", "", "AA BB CC DD EE FF 00 11 22 33 44 55 66 77 88 "
-                                                                "99 AA BB CC DD EE FF 00 11 22 33 44 55 66"};
+  r.WEPKeys = {"01 02 03 04 05", "0102030405060708090A0B0C0D", "",
+               "AA BB CC DD EE FF 00 11 22 33 44 55 66 77 88 "
+               "99 AA BB CC DD EE FF 00 11 22 33 44 55 66"};
   r.WEPDefaultKeyId = 1;
   r.WEPKeyLength = 128;
   r.PowerSaveMode = 2;
@@ -212,7 +213,7 @@ TEST_F(ProfileStoreTest, WriteThenReadProfileRoundTrips) {
   ProfileSettings read;
   SetRaw("Profile\\Office", "Dot1xValidateServerCertificate", "unused");
   ASSERT_EQ(store_.ReadProfile(read), 0);
-  written.WEPKeys[2] = "";  // an empty key keeps the placeholder, which reads as no key
+  written.WEPKeys[2] = "";                      // an empty key keeps the placeholder, which reads as no key
   written.Dot1xValidateServerCertificate = -1;  // never written by the program
   EXPECT_EQ(read, written);
 }
@@ -305,7 +306,8 @@ TEST_F(ProfileStoreTest, ReadLiveKeyCases) {
   std::array<uint8_t, 29> out{};
   out.fill(0xEE);
   ASSERT_EQ(store_.ReadLiveKey(64, 0, out), 0);
-  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 6), (std::vector<uint8_t>{0x10, 0x11, 0x12, 0x13, 0x14, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 6),
+            (std::vector<uint8_t>{0x10, 0x11, 0x12, 0x13, 0x14, 0}));
 
   store_.WriteLiveText(kStationMode, "WEPKey64_0", "0102030405");
   ASSERT_EQ(store_.ReadLiveKey(64, 0, out), 0);

@@ -16,9 +16,7 @@ namespace wlan::test {
 class RecordingSupplicant : public SupplicantControl {
  public:
   RecordingSupplicant(VirtualClock& clock, FakeAdapter& fake) : clock_(clock), fake_(fake) {}
-  void StartSupplicantWorker() override {
-    starts.push_back({clock_.NowMs(), fake_.calls.size()});
-  }
+  void StartSupplicantWorker() override { starts.push_back({clock_.NowMs(), fake_.calls.size()}); }
   void StopSupplicantWorker() override { ++stops; }
 
   struct Start {

@@ -12,7 +12,9 @@ namespace {
 
 FakeAdapter* g_current = nullptr;
 
-std::string Hex(const uint8_t* bytes, size_t size) { return BytesToHexText({bytes, size}, true); }
+std::string Hex(const uint8_t* bytes, size_t size) {
+  return BytesToHexText({bytes, size}, true);
+}
 
 int32_t Call(const std::string& name, const std::string& args) {
   FakeAdapter& fake = FakeAdapter::Current();
@@ -36,8 +38,9 @@ FakeAdapter& FakeAdapter::Current() {
 FakeAdapter::FakeAdapter() {
   g_current = this;
   // Queries answer a connected station on channel 6 unless a test says otherwise.
-  defaults_ = {{"CreateAllNICAdapterList", -2}, {"KvOpenAdapter", 1}, {"QueryWL_IsWindows2000", 1},
-               {"KV_GetOSVersion", 7},          {"QueryWL_Channel", 6}, {"QueryWL_DriverVersion", 0x01020304}};
+  defaults_ = {{"CreateAllNICAdapterList", -2}, {"KvOpenAdapter", 1},
+               {"QueryWL_IsWindows2000", 1},    {"KV_GetOSVersion", 7},
+               {"QueryWL_Channel", 6},          {"QueryWL_DriverVersion", 0x01020304}};
   AdapterLibrary& t = table_;
 #define WLAN_FAKE_QUERY(name) t.name = [](AdapterHandle*) { return Call(#name, ""); };
 #define WLAN_FAKE_SYSTEM(name) t.name = []() { return Call(#name, ""); };
@@ -103,12 +106,18 @@ FakeAdapter::FakeAdapter() {
     std::copy_n(fake.ssid.begin(), std::min<size_t>(fake.ssid.size(), kSSIDQueryBufferSize), out);
     return static_cast<int32_t>(fake.ssid.size());
   };
-  t.QueryWL_BSSID = [](AdapterHandle*, uint8_t* out) { return CopyOut("QueryWL_BSSID", out, Current().bssid, 6); };
-  t.GetNICAdapterMAC = [](AdapterHandle*, uint8_t* out) { return CopyOut("GetNICAdapterMAC", out, Current().mac, 6); };
+  t.QueryWL_BSSID = [](AdapterHandle*, uint8_t* out) {
+    return CopyOut("QueryWL_BSSID", out, Current().bssid, 6);
+  };
+  t.GetNICAdapterMAC = [](AdapterHandle*, uint8_t* out) {
+    return CopyOut("GetNICAdapterMAC", out, Current().mac, 6);
+  };
   t.QueryWL_SupportedRate = [](AdapterHandle*, uint8_t* out) {
     return CopyOut("QueryWL_SupportedRate", out, Current().supported_rates, 16);
   };
-  t.QueryWL_SupportChannel = [](AdapterHandle*, uint8_t*, int32_t*) { return Call("QueryWL_SupportChannel", ""); };
+  t.QueryWL_SupportChannel = [](AdapterHandle*, uint8_t*, int32_t*) {
+    return Call("QueryWL_SupportChannel", "");
+  };
   t.GetTxRxFrameCount = [](AdapterHandle*, uint32_t* sent, uint32_t* received) {
     int32_t result = Call("GetTxRxFrameCount", "");
     if (result != -1) {
@@ -120,15 +129,19 @@ FakeAdapter::FakeAdapter() {
   t.SetWL_SSID = [](AdapterHandle*, const uint8_t* ssid, int32_t length) {
     return Call("SetWL_SSID", Hex(ssid, static_cast<size_t>(length)) + "," + std::to_string(length));
   };
-  t.SetWL_DesiredRate = [](AdapterHandle*, const uint8_t* rates) { return Call("SetWL_DesiredRate", Hex(rates, 16)); };
-  t.SetWL_WriteKey = [](AdapterHandle*, int32_t index, int32_t length_class, int32_t transmit, const uint8_t* key) {
+  t.SetWL_DesiredRate = [](AdapterHandle*, const uint8_t* rates) {
+    return Call("SetWL_DesiredRate", Hex(rates, 16));
+  };
+  t.SetWL_WriteKey = [](AdapterHandle*, int32_t index, int32_t length_class, int32_t transmit,
+                        const uint8_t* key) {
     size_t size = length_class == 1 ? 13 : length_class == 2 ? 29 : 5;
     return Call("SetWL_WriteKey", std::to_string(index) + "," + std::to_string(length_class) + "," +
                                       std::to_string(transmit) + "," + Hex(key, size));
   };
   t.SetWL_BSSID = [](AdapterHandle*, const uint8_t* bssid) { return Call("SetWL_BSSID", Hex(bssid, 6)); };
   t.SetWL_SupportChannel = [](AdapterHandle*, const uint8_t* channels, int32_t count) {
-    return Call("SetWL_SupportChannel", Hex(channels, static_cast<size_t>(count)) + "," + std::to_string(count));
+    return Call("SetWL_SupportChannel",
+                Hex(channels, static_cast<size_t>(count)) + "," + std::to_string(count));
   };
   t.SetWLAP_FilterList = [](AdapterHandle*, const uint8_t* list, int32_t length) {
     return Call("SetWLAP_FilterList", Hex(list, static_cast<size_t>(length)));
@@ -141,7 +154,8 @@ FakeAdapter::FakeAdapter() {
     char id[16];
     std::snprintf(id, sizeof id, "%08X", oid);
     int32_t result = Call("ReadOid", std::string(id) + "," + Hex(buffer, static_cast<size_t>(length)));
-    if (result == 0) std::copy_n(fake.oid_answer.begin(), std::min<size_t>(fake.oid_answer.size(), length), buffer);
+    if (result == 0)
+      std::copy_n(fake.oid_answer.begin(), std::min<size_t>(fake.oid_answer.size(), length), buffer);
     return result;
   };
   t.WriteOid = [](AdapterHandle*, uint32_t oid, const uint8_t* buffer, int32_t length) {
@@ -151,7 +165,9 @@ FakeAdapter::FakeAdapter() {
   };
 }
 
-FakeAdapter::~FakeAdapter() { g_current = nullptr; }
+FakeAdapter::~FakeAdapter() {
+  g_current = nullptr;
+}
 
 void FakeAdapter::Queue(const std::string& name, std::initializer_list<int32_t> results) {
   std::lock_guard lock(mutex_);

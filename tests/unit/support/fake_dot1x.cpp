@@ -27,7 +27,9 @@ FakeDot1x::FakeDot1x(Clock& c) : clock(c) {
   Dot1xLibrary& t = table_;
   t.getMyCertList = [](uint8_t*) { return Log("getMyCertList"), 0; };
   t.getROOTCertList = [](uint8_t*) { return Log("getROOTCertList"), 0; };
-  t.getMyCertSubjectAltName = [](const char*, const char*, char*) { return Log("getMyCertSubjectAltName"), 0; };
+  t.getMyCertSubjectAltName = [](const char*, const char*, char*) {
+    return Log("getMyCertSubjectAltName"), 0;
+  };
   t.genMyCertFile = [](const uint16_t* subject, const uint16_t*) {
     std::string narrow;
     for (; *subject; ++subject) narrow.push_back(static_cast<char>(*subject));
@@ -99,7 +101,9 @@ FakeDot1x::FakeDot1x(Clock& c) : clock(c) {
   t.Shutdown_Dot1x_Module = []() { return Log("Shutdown_Dot1x_Module"), 0; };
 }
 
-FakeDot1x::~FakeDot1x() { g_current = nullptr; }
+FakeDot1x::~FakeDot1x() {
+  g_current = nullptr;
+}
 
 std::vector<std::string> FakeDot1x::Calls() {
   std::lock_guard lock(mutex);
@@ -108,8 +112,8 @@ std::vector<std::string> FakeDot1x::Calls() {
 
 size_t FakeDot1x::Count(const std::string& name) {
   std::lock_guard lock(mutex);
-  return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                           [&](const std::string& call) { return call.rfind(name, 0) == 0; }));
+  return static_cast<size_t>(std::count_if(
+      calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(name, 0) == 0; }));
 }
 
 }  // namespace wlan::test

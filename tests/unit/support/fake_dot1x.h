@@ -27,7 +27,7 @@ class FakeDot1x {
   // Scripted behaviour; set before the worker starts.
   int32_t gen_my_cert_result = 0;
   int32_t gen_root_cert_result = 0;
-  int eapol_runs_until_success = 3;  // 0: never succeeds
+  int eapol_runs_until_success = 3;               // 0: never succeeds
   std::deque<std::vector<uint8_t>> derived_keys;  // one per successful authentication, else zeros
   // Runs on the worker thread inside do_key_negotiation_run, with the context the worker gave.
   std::function<void(Dot1xKeyContext&)> on_negotiation_run;

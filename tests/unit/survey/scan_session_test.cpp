@@ -45,9 +45,9 @@ TEST_F(ScanSessionTest, ResultsAreFetchedOnTheFifthTick) {
   session_.ScanTimerTick();
   EXPECT_EQ(fake_.calls.back(), "WL_RetrieveSiteSurveyData(12004)");
   EXPECT_EQ(clock_.NowMs(), before + 100);
-  EXPECT_EQ(view_.events,
-            (std::vector<std::string>{"group:Scanning Avaliable Network...", "disable", "disable", "disable", "disable",
-                                      "enable", "rows:0", "group:Avaliable Network:", "stop timer"}));
+  EXPECT_EQ(view_.events, (std::vector<std::string>{"group:Scanning Avaliable Network...", "disable",
+                                                    "disable", "disable", "disable", "enable", "rows:0",
+                                                    "group:Avaliable Network:", "stop timer"}));
   EXPECT_TRUE(session_.Pending()) << "the mark stays; the stopped timer ends the scan";
 }
 
