@@ -11,7 +11,9 @@
 namespace wlan {
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -36,7 +38,9 @@ bool LessNoCase(std::string_view a, std::string_view b) {
   return a.size() < b.size();
 }
 
-std::string Number(int value) { return std::to_string(value); }
+std::string Number(int value) {
+  return std::to_string(value);
+}
 
 std::string WithThousands(int value) {
   std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
@@ -161,7 +165,9 @@ void CEdit::SendChange() {
   NotifyParent(kEnChange);
 }
 
-void CEdit::OnFocusChange(bool gained) { NotifyParent(gained ? kEnSetFocus : kEnKillFocus); }
+void CEdit::OnFocusChange(bool gained) {
+  NotifyParent(gained ? kEnSetFocus : kEnKillFocus);
+}
 
 void CEdit::DescribeState(std::string& line) const {
   if (IsPassword()) line += " text=" + Quoted(std::string(text_.size(), '*'));
@@ -352,9 +358,13 @@ int CItemListControl::Find(int start, std::string_view text, bool exact) const {
   return kErr;
 }
 
-int CItemListControl::FindString(int start, std::string_view prefix) const { return Find(start, prefix, false); }
+int CItemListControl::FindString(int start, std::string_view prefix) const {
+  return Find(start, prefix, false);
+}
 
-int CItemListControl::FindStringExact(int start, std::string_view text) const { return Find(start, text, true); }
+int CItemListControl::FindStringExact(int start, std::string_view text) const {
+  return Find(start, text, true);
+}
 
 int CItemListControl::SelectString(int start, std::string_view prefix) {
   int index = FindString(start, prefix);
@@ -396,13 +406,17 @@ bool CComboBox::Create(uint32_t style, const Rect& rect, CWnd* parent, int id) {
   return CreateWindowCore(WindowKind::kComboBox, "", style, rect, parent, id);
 }
 
-void CComboBox::OnFocusChange(bool gained) { NotifyParent(gained ? kCbnSetFocus : kCbnKillFocus); }
+void CComboBox::OnFocusChange(bool gained) {
+  NotifyParent(gained ? kCbnSetFocus : kCbnKillFocus);
+}
 
 bool CListBox::Create(uint32_t style, const Rect& rect, CWnd* parent, int id) {
   return CreateWindowCore(WindowKind::kListBox, "", style, rect, parent, id);
 }
 
-void CListBox::OnFocusChange(bool gained) { NotifyParent(gained ? kLbnSetFocus : kLbnKillFocus); }
+void CListBox::OnFocusChange(bool gained) {
+  NotifyParent(gained ? kLbnSetFocus : kLbnKillFocus);
+}
 
 // ---- CListCtrl
 
@@ -568,7 +582,8 @@ bool CListCtrl::ChangeState(int row, uint32_t state, uint32_t mask) {
   for (int other = 0; other < GetItemCount(); ++other) {
     if (other == row) continue;
     uint32_t drop = 0;
-    if ((gained & kLvisFocused) && (rows_[static_cast<size_t>(other)].state & kLvisFocused)) drop |= kLvisFocused;
+    if ((gained & kLvisFocused) && (rows_[static_cast<size_t>(other)].state & kLvisFocused))
+      drop |= kLvisFocused;
     if ((gained & kLvisSelected) && IsSingleSelection() &&
         (rows_[static_cast<size_t>(other)].state & kLvisSelected)) {
       drop |= kLvisSelected;
@@ -629,7 +644,9 @@ int CListCtrl::SetSelectionMark(int row) {
   return old;
 }
 
-bool CListCtrl::EnsureVisible(int row, bool) { return row >= 0 && row < GetItemCount(); }
+bool CListCtrl::EnsureVisible(int row, bool) {
+  return row >= 0 && row < GetItemCount();
+}
 
 uint32_t CListCtrl::SetExtendedStyle(uint32_t style) {
   uint32_t old = extended_style_;
@@ -680,7 +697,9 @@ void CListCtrl::UserRightClick(int row) {
   ClickNotify(kNmRClick, row);
 }
 
-void CListCtrl::UserSelect(int row) { SelectOnly(row); }
+void CListCtrl::UserSelect(int row) {
+  SelectOnly(row);
+}
 
 bool CListCtrl::DefaultKey(uint32_t vk) {
   NotifyInfo info;
@@ -734,7 +753,9 @@ bool CProgressCtrl::Create(uint32_t style, const Rect& rect, CWnd* parent, int i
   return CreateWindowCore(WindowKind::kProgress, "", style, rect, parent, id);
 }
 
-int CProgressCtrl::Clamp(int value) const { return std::clamp(value, std::min(lower_, upper_), std::max(lower_, upper_)); }
+int CProgressCtrl::Clamp(int value) const {
+  return std::clamp(value, std::min(lower_, upper_), std::max(lower_, upper_));
+}
 
 void CProgressCtrl::SetRange(int lower, int upper) {
   lower_ = lower;
@@ -755,7 +776,9 @@ int CProgressCtrl::SetPos(int pos) {
   return old;
 }
 
-int CProgressCtrl::OffsetPos(int delta) { return SetPos(pos_ + delta); }
+int CProgressCtrl::OffsetPos(int delta) {
+  return SetPos(pos_ + delta);
+}
 
 int CProgressCtrl::SetStep(int step) {
   int old = step_;
@@ -905,7 +928,8 @@ int CIPAddressCtrl::GetAddress(uint8_t& f0, uint8_t& f1, uint8_t& f2, uint8_t& f
   f1 = fields_[1].value_or(0);
   f2 = fields_[2].value_or(0);
   f3 = fields_[3].value_or(0);
-  return static_cast<int>(std::count_if(fields_.begin(), fields_.end(), [](auto f) { return f.has_value(); }));
+  return static_cast<int>(
+      std::count_if(fields_.begin(), fields_.end(), [](auto f) { return f.has_value(); }));
 }
 
 int CIPAddressCtrl::GetAddress(uint32_t& address) const {
@@ -915,7 +939,9 @@ int CIPAddressCtrl::GetAddress(uint32_t& address) const {
   return count;
 }
 
-void CIPAddressCtrl::ClearAddress() { SetFields({}, false); }
+void CIPAddressCtrl::ClearAddress() {
+  SetFields({}, false);
+}
 
 bool CIPAddressCtrl::IsBlank() const {
   return std::none_of(fields_.begin(), fields_.end(), [](auto f) { return f.has_value(); });
@@ -958,7 +984,9 @@ std::string CIPAddressCtrl::CurrentText() const {
   return text;
 }
 
-void CIPAddressCtrl::OnFocusChange(bool gained) { NotifyParent(gained ? kEnSetFocus : kEnKillFocus); }
+void CIPAddressCtrl::OnFocusChange(bool gained) {
+  NotifyParent(gained ? kEnSetFocus : kEnKillFocus);
+}
 
 void CIPAddressCtrl::DescribeState(std::string& line) const {
   if (IsBlank()) line += " blank";
@@ -977,9 +1005,13 @@ CTreeCtrl::Item* CTreeCtrl::Get(int item) {
   return nullptr;
 }
 
-const CTreeCtrl::Item* CTreeCtrl::Get(int item) const { return const_cast<CTreeCtrl*>(this)->Get(item); }
+const CTreeCtrl::Item* CTreeCtrl::Get(int item) const {
+  return const_cast<CTreeCtrl*>(this)->Get(item);
+}
 
-std::vector<int>& CTreeCtrl::ChildList(int parent) { return parent == kRoot ? roots_ : Get(parent)->children; }
+std::vector<int>& CTreeCtrl::ChildList(int parent) {
+  return parent == kRoot ? roots_ : Get(parent)->children;
+}
 
 const std::vector<int>* CTreeCtrl::ChildList(int parent) const {
   if (parent == kRoot) return &roots_;
@@ -1081,7 +1113,9 @@ uintptr_t CTreeCtrl::GetItemData(int item) const {
   return each ? each->data : 0;
 }
 
-int CTreeCtrl::GetRootItem() const { return roots_.empty() ? 0 : roots_.front(); }
+int CTreeCtrl::GetRootItem() const {
+  return roots_.empty() ? 0 : roots_.front();
+}
 
 int CTreeCtrl::GetParentItem(int item) const {
   const Item* each = Get(item);
@@ -1109,7 +1143,9 @@ int CTreeCtrl::GetPrevSiblingItem(int item) const {
   return (it == siblings.end() || it == siblings.begin()) ? 0 : *(it - 1);
 }
 
-bool CTreeCtrl::ItemHasChildren(int item) const { return GetChildItem(item) != 0; }
+bool CTreeCtrl::ItemHasChildren(int item) const {
+  return GetChildItem(item) != 0;
+}
 
 bool CTreeCtrl::Select(int item, uint32_t action) {
   if (item == selected_) return true;
@@ -1122,7 +1158,8 @@ bool CTreeCtrl::Select(int item, uint32_t action) {
   info.param = static_cast<LParam>(GetItemData(item));
   if (NotifyParent(info) != 0) return false;
   if (item != 0 && !Get(item)) return false;
-  for (int parent = GetParentItem(item); parent != 0; parent = GetParentItem(parent)) Get(parent)->expanded = true;
+  for (int parent = GetParentItem(item); parent != 0; parent = GetParentItem(parent))
+    Get(parent)->expanded = true;
   info.old_item = selected_;
   selected_ = item;
   Changed(Change::kState);
@@ -1131,9 +1168,13 @@ bool CTreeCtrl::Select(int item, uint32_t action) {
   return true;
 }
 
-bool CTreeCtrl::SelectItem(int item) { return Select(item, kTvcUnknown); }
+bool CTreeCtrl::SelectItem(int item) {
+  return Select(item, kTvcUnknown);
+}
 
-bool CTreeCtrl::UserSelect(int item) { return Select(item, kTvcByMouse); }
+bool CTreeCtrl::UserSelect(int item) {
+  return Select(item, kTvcByMouse);
+}
 
 bool CTreeCtrl::Expand(int item, int code) {
   Item* each = Get(item);
@@ -1252,9 +1293,13 @@ void CMeter::SetValue(int value) {
   Changed(Change::kState);
 }
 
-std::string CMeter::CurrentText() const { return Number(value_) + "%"; }
+std::string CMeter::CurrentText() const {
+  return Number(value_) + "%";
+}
 
-void CMeter::DescribeState(std::string& line) const { line += " value=" + Number(value_); }
+void CMeter::DescribeState(std::string& line) const {
+  line += " value=" + Number(value_);
+}
 
 bool CHistoryGraph::Create(uint32_t style, const Rect& rect, CWnd* parent, int id) {
   return CreateWindowCore(WindowKind::kHistoryGraph, "", style, rect, parent, id);
@@ -1300,7 +1345,9 @@ bool CHyperLink::Create(std::string_view text, uint32_t style, const Rect& rect,
   return CreateWindowCore(WindowKind::kHyperlink, text, style, rect, parent, id);
 }
 
-void CHyperLink::SetUrl(std::string_view url) { url_ = std::string(url); }
+void CHyperLink::SetUrl(std::string_view url) {
+  url_ = std::string(url);
+}
 
 void CHyperLink::UserClick() {
   ++clicks_;

@@ -221,8 +221,8 @@ class CListCtrl : public CWnd {
   int GetItemImage(int row) const;
   bool SetItemData(int row, uintptr_t data);
   uintptr_t GetItemData(int row) const;
-  // Changes kLvisSelected / kLvisFocused with LVN_ITEMCHANGING (a non-zero answer keeps the row as it was) and
-  // LVN_ITEMCHANGED, as Win32 does for the program's changes too; row -1 is every row. A single-selection
+  // Changes kLvisSelected / kLvisFocused with LVN_ITEMCHANGING (a non-zero answer keeps the row as it was)
+  // and LVN_ITEMCHANGED, as Win32 does for the program's changes too; row -1 is every row. A single-selection
   // list drops the other selection first.
   bool SetItemState(int row, uint32_t state, uint32_t mask);
   uint32_t GetItemState(int row, uint32_t mask) const;

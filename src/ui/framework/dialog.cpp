@@ -21,7 +21,9 @@ std::string Format(const char* format, int a, int b = 0) {
   return text;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // The framework's reading of a number: blanks, then what strtol reads (saturating at 32 bits), then only
 // blanks. A zero that does not start with '0' is a failure, so "-0", "+0" and "" fail.
@@ -164,7 +166,9 @@ void DataExchange::ComboIndex(int id, int& value) {
   }
 }
 
-void DataExchange::ListIndex(int id, int& value) { ComboIndex(id, value); }
+void DataExchange::ListIndex(int id, int& value) {
+  ComboIndex(id, value);
+}
 
 // ---- CDialog
 
@@ -173,10 +177,11 @@ CDialog::CDialog(int template_id, CWnd* parent) : template_id_requested_(templat
   if (parent) ui_ = parent->GetUi();
 }
 
-CDialog::CDialog(Ui& ui, int template_id, CWnd* parent) : CDialog(template_id, parent) { ui_ = &ui; }
+CDialog::CDialog(Ui& ui, int template_id, CWnd* parent) : CDialog(template_id, parent) {
+  ui_ = &ui;
+}
 
-CDialog::CDialog(const DialogTemplate& dialog_template, CWnd* parent)
-    : CDialog(dialog_template.id, parent) {
+CDialog::CDialog(const DialogTemplate& dialog_template, CWnd* parent) : CDialog(dialog_template.id, parent) {
   template_ = &dialog_template;
 }
 
@@ -208,7 +213,9 @@ bool CDialog::MakeWindow(WindowKind kind, CWnd* parent, const Rect* place) {
   return true;
 }
 
-bool CDialog::SendInitDialog() { return SendMessage(kWmInitDialog) != 0; }
+bool CDialog::SendInitDialog() {
+  return SendMessage(kWmInitDialog) != 0;
+}
 
 int RunModal(CWnd& wnd, ModalFrame& frame, bool show) {
   Ui& ui = *wnd.GetUi();
@@ -324,7 +331,9 @@ void CDialog::OnOK() {
   EndDialog(kIdOk);
 }
 
-void CDialog::OnCancel() { EndDialog(kIdCancel); }
+void CDialog::OnCancel() {
+  EndDialog(kIdCancel);
+}
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
   if (control) control->SetFocus();

@@ -20,7 +20,9 @@ bool IsButtonKind(WindowKind kind) {
          kind == WindowKind::kFlatButton;
 }
 
-bool IsPushKind(WindowKind kind) { return kind == WindowKind::kButton || kind == WindowKind::kFlatButton; }
+bool IsPushKind(WindowKind kind) {
+  return kind == WindowKind::kButton || kind == WindowKind::kFlatButton;
+}
 
 std::string Describe(const CWnd& target) {
   return std::string(KindName(target.Kind())) + " " + std::to_string(target.GetDlgCtrlID());
@@ -48,12 +50,14 @@ bool PreTranslate(CWnd& target, uint32_t message, WParam wparam, LParam lparam) 
     if (!target.IsWindow()) return true;
   }
   CWnd* main = ui->MainWnd();
-  if (main && main->IsWindow() && target.GetTopLevelParent() != main && main->PreTranslateMessage(msg)) return true;
+  if (main && main->IsWindow() && target.GetTopLevelParent() != main && main->PreTranslateMessage(msg))
+    return true;
   return false;
 }
 
 InputResult Click(CWnd& target) {
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   Ui::DispatchScope scope(*target.GetUi());
   WindowKind kind = target.Kind();
   if (kind == WindowKind::kListView) {
@@ -85,7 +89,8 @@ InputResult Click(CWnd& target) {
 }
 
 InputResult ClickRow(CWnd& target, int row) {
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   if (target.Kind() == WindowKind::kListBox) return Select(target, row);
   if (target.Kind() != WindowKind::kListView) return CannotTake(target, "a row click");
   auto& list = static_cast<CListCtrl&>(target);
@@ -98,7 +103,8 @@ InputResult ClickRow(CWnd& target, int row) {
 }
 
 InputResult DoubleClick(CWnd& target, int row) {
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   Ui::DispatchScope scope(*target.GetUi());
   if (target.Kind() == WindowKind::kListBox) {
     auto& list = static_cast<CListBox&>(target);
@@ -117,7 +123,8 @@ InputResult DoubleClick(CWnd& target, int row) {
 }
 
 InputResult RightClick(CWnd& target, int row) {
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   Ui::DispatchScope scope(*target.GetUi());
   if (PreTranslate(target, kWmRButtonDown, 0, 0)) return InputResult::Ok("swallowed");
   if (!target.IsWindow()) return InputResult::Ok();
@@ -134,13 +141,15 @@ InputResult RightClick(CWnd& target, int row) {
 
 InputResult Select(CWnd& target, int index) {
   if (target.Kind() == WindowKind::kSheet) return SelectPage(target, index);
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   Ui::DispatchScope scope(*target.GetUi());
   switch (target.Kind()) {
     case WindowKind::kComboBox:
     case WindowKind::kListBox: {
       auto& list = static_cast<CItemListControl&>(target);
-      if (index < 0 || index >= list.GetCount()) return InputResult::Refused("no item " + std::to_string(index));
+      if (index < 0 || index >= list.GetCount())
+        return InputResult::Refused("no item " + std::to_string(index));
       if (!Focus(target)) return InputResult::Ok();
       list.SetCurSel(index);
       list.NotifyParent(list.SelChangeCode());
@@ -148,7 +157,8 @@ InputResult Select(CWnd& target, int index) {
     }
     case WindowKind::kListView: {
       auto& list = static_cast<CListCtrl&>(target);
-      if (index < -1 || index >= list.GetItemCount()) return InputResult::Refused("no row " + std::to_string(index));
+      if (index < -1 || index >= list.GetItemCount())
+        return InputResult::Refused("no row " + std::to_string(index));
       if (!Focus(target)) return InputResult::Ok();
       list.UserSelect(index);
       return InputResult::Ok();
@@ -160,12 +170,14 @@ InputResult Select(CWnd& target, int index) {
         return InputResult::Refused("no item " + std::to_string(index));
       }
       if (!Focus(target)) return InputResult::Ok();
-      if (!tree.UserSelect(items[static_cast<size_t>(index)])) return InputResult::Ok("the selection was refused");
+      if (!tree.UserSelect(items[static_cast<size_t>(index)]))
+        return InputResult::Ok("the selection was refused");
       return InputResult::Ok();
     }
     case WindowKind::kTab: {
       auto& tab = static_cast<CTabCtrl&>(target);
-      if (index < 0 || index >= tab.GetItemCount()) return InputResult::Refused("no tab " + std::to_string(index));
+      if (index < 0 || index >= tab.GetItemCount())
+        return InputResult::Refused("no tab " + std::to_string(index));
       if (!tab.UserSelect(index)) return InputResult::Ok("the selection was refused");
       return InputResult::Ok();
     }
@@ -175,7 +187,8 @@ InputResult Select(CWnd& target, int index) {
 }
 
 InputResult Type(CWnd& target, std::string_view text) {
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   Ui::DispatchScope scope(*target.GetUi());
   if (target.Kind() == WindowKind::kEdit) {
     auto& edit = static_cast<CEdit&>(target);
@@ -197,7 +210,8 @@ InputResult Type(CWnd& target, std::string_view text) {
 }
 
 InputResult Check(CWnd& target, int state) {
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   Ui::DispatchScope scope(*target.GetUi());
   if (target.Kind() == WindowKind::kRadio) {
     if (state != 1) return InputResult::Refused("a radio button is cleared by checking another");
@@ -206,7 +220,8 @@ InputResult Check(CWnd& target, int state) {
   }
   if (target.Kind() != WindowKind::kCheckBox) return CannotTake(target, "a check");
   auto& box = static_cast<CButton&>(target);
-  if (state < 0 || state > (box.IsThreeState() ? 2 : 1)) return InputResult::Refused("no state " + std::to_string(state));
+  if (state < 0 || state > (box.IsThreeState() ? 2 : 1))
+    return InputResult::Refused("no state " + std::to_string(state));
   if (box.GetCheck() == state) return InputResult::Ok("already in that state");
   if (!box.IsAutomatic()) return Click(target);  // the program decides what the click does
   // An automatic three-state box goes 0, 1, 2, 0: at most two clicks.
@@ -230,7 +245,8 @@ InputResult Blur(CWnd& target) {
 }
 
 InputResult Key(CWnd& target, uint32_t vk) {
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   Ui::DispatchScope scope(*target.GetUi());
   if (PreTranslate(target, kWmKeyDown, vk, 0)) return InputResult::Ok("swallowed");
   if (!target.IsWindow()) return InputResult::Ok();
@@ -239,7 +255,8 @@ InputResult Key(CWnd& target, uint32_t vk) {
   if (default_id != 0 && vk == kVkReturn) {
     if (IsPushKind(target.Kind())) return Click(target);
     CWnd* button = top->GetDlgItem(default_id);
-    if (button && (!button->IsWindowVisible() || !button->IsWindowEnabled())) return InputResult::Ok("no default button");
+    if (button && (!button->IsWindowVisible() || !button->IsWindowEnabled()))
+      return InputResult::Ok("no default button");
     top->SendMessage(kWmCommand, MakeWParam(static_cast<uint16_t>(default_id), kBnClicked),
                      reinterpret_cast<LParam>(button));
     return InputResult::Ok();
@@ -261,7 +278,8 @@ InputResult Key(CWnd& target, uint32_t vk) {
 }
 
 InputResult Spin(CWnd& target, int steps) {
-  if (std::string why = Unreachable(target); !why.empty()) return InputResult::Refused(Describe(target) + ' ' + why);
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
   if (target.Kind() != WindowKind::kSpin) return CannotTake(target, "spinning");
   Ui::DispatchScope scope(*target.GetUi());
   static_cast<CSpinButtonCtrl&>(target).UserSpin(steps);
@@ -272,11 +290,14 @@ InputResult SelectPage(CWnd& sheet_window, int page) {
   auto* sheet = dynamic_cast<CPropertySheet*>(&sheet_window);
   if (!sheet) return CannotTake(sheet_window, "a page choice");
   if (std::string why = Unreachable(*sheet); !why.empty()) return InputResult::Refused("the sheet " + why);
-  if (page < 0 || page >= sheet->GetPageCount()) return InputResult::Refused("no page " + std::to_string(page));
+  if (page < 0 || page >= sheet->GetPageCount())
+    return InputResult::Refused("no page " + std::to_string(page));
   Ui::DispatchScope scope(*sheet->GetUi());
-  if (auto* tree_sheet = dynamic_cast<CTreePropSheet*>(sheet); tree_sheet && tree_sheet->GetPageTreeControl()) {
+  if (auto* tree_sheet = dynamic_cast<CTreePropSheet*>(sheet);
+      tree_sheet && tree_sheet->GetPageTreeControl()) {
     CTreeCtrl& tree = *tree_sheet->GetPageTreeControl();
-    if (std::string why = Unreachable(tree); !why.empty()) return InputResult::Refused("the page tree " + why);
+    if (std::string why = Unreachable(tree); !why.empty())
+      return InputResult::Refused("the page tree " + why);
     int item = tree_sheet->PageToTreeItem(page);
     if (item == 0) return InputResult::Refused("page " + std::to_string(page) + " has no tree node");
     if (!Focus(tree)) return InputResult::Ok();

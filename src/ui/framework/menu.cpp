@@ -208,7 +208,8 @@ uint32_t CMenu::TrackPopupMenu(uint32_t flags, int x, int y, CWnd* owner) const 
   if (command != 0 && !IsChoosable(command)) command = 0;
   if (flags & kTpmReturnCmd) return command;
   if (command == 0) return 0;
-  if (!(flags & kTpmNoNotify) && owner->IsWindow()) owner->PostMessage(kWmCommand, MakeWParam(static_cast<uint16_t>(command), 0), 0);
+  if (!(flags & kTpmNoNotify) && owner->IsWindow())
+    owner->PostMessage(kWmCommand, MakeWParam(static_cast<uint16_t>(command), 0), 0);
   return 1;
 }
 

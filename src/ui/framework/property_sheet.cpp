@@ -18,7 +18,8 @@ constexpr Rect kDefaultPageSize = {0, 0, 300, 240};
 
 // ---- CPropertyPage
 
-CPropertyPage::CPropertyPage(int template_id, int caption_id) : CDialog(template_id), caption_id_(caption_id) {
+CPropertyPage::CPropertyPage(int template_id, int caption_id)
+    : CDialog(template_id), caption_id_(caption_id) {
   SetKind(WindowKind::kPage);
 }
 
@@ -35,16 +36,22 @@ bool CPropertyPage::OnSetActive() {
   return true;
 }
 
-bool CPropertyPage::OnKillActive() { return UpdateData(true); }
+bool CPropertyPage::OnKillActive() {
+  return UpdateData(true);
+}
 
 bool CPropertyPage::OnApply() {
   OnOK();
   return true;
 }
 
-void CPropertyPage::OnReset() { OnCancel(); }
+void CPropertyPage::OnReset() {
+  OnCancel();
+}
 
-bool CPropertyPage::OnQueryCancel() { return true; }
+bool CPropertyPage::OnQueryCancel() {
+  return true;
+}
 
 void CPropertyPage::SetModified(bool changed) {
   if (sheet_) {
@@ -126,7 +133,9 @@ int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
   return it == pages_.end() ? -1 : static_cast<int>(it - pages_.begin());
 }
 
-int CPropertySheet::GetActiveIndex() const { return IsWindow() ? active_ : start_page_; }
+int CPropertySheet::GetActiveIndex() const {
+  return IsWindow() ? active_ : start_page_;
+}
 
 bool CPropertySheet::SetActivePage(int index) {
   if (!IsWindow()) {
@@ -139,9 +148,13 @@ bool CPropertySheet::SetActivePage(int index) {
   return ActivatePageNoKill(index);
 }
 
-bool CPropertySheet::SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+bool CPropertySheet::SetActivePage(CPropertyPage* page) {
+  return SetActivePage(GetPageIndex(page));
+}
 
-void CPropertySheet::SetTitle(std::string title) { SetWindowText(title); }
+void CPropertySheet::SetTitle(std::string title) {
+  SetWindowText(title);
+}
 
 bool CPropertySheet::MakeSheetWindow(bool modeless) {
   Rect page_size = kDefaultPageSize;
@@ -154,8 +167,8 @@ bool CPropertySheet::MakeSheetWindow(bool modeless) {
     }
   }
   int navigation = NavigationWidth();
-  page_rect_ = XYWH(kMargin + navigation + (navigation > 0 ? kMargin : 0), kMargin + kTabHeight, page_size.Width(),
-                    page_size.Height());
+  page_rect_ = XYWH(kMargin + navigation + (navigation > 0 ? kMargin : 0), kMargin + kTabHeight,
+                    page_size.Width(), page_size.Height());
   int width = page_rect_.right + kMargin;
   int height = page_rect_.bottom + kMargin + (modeless ? 0 : kButtonHeight + kMargin);
   modeless_ = modeless;
@@ -173,8 +186,8 @@ bool CPropertySheet::MakeSheetWindow(bool modeless) {
     int right = width - kMargin;
     int top = height - kMargin - kButtonHeight;
     auto place = [&](CButton& button, int id, const char* text, uint32_t style) {
-      button.Create(text, style | kWsVisible | kWsTabStop, XYWH(right - kButtonWidth, top, kButtonWidth, kButtonHeight),
-                    this, id);
+      button.Create(text, style | kWsVisible | kWsTabStop,
+                    XYWH(right - kButtonWidth, top, kButtonWidth, kButtonHeight), this, id);
       right -= kButtonWidth + kButtonGap;
     };
     if (flags_ & kPshHasHelp) place(help_, kIdHelp, "Help", kBsPushButton);
@@ -229,7 +242,8 @@ bool CPropertySheet::ActivatePageNoKill(int index) {
   if (old >= 0 && old != target && old < GetPageCount() && pages_[static_cast<size_t>(old)]->IsWindow()) {
     pages_[static_cast<size_t>(old)]->ShowWindow(kSwHide);
   }
-  if (pages_[static_cast<size_t>(target)]->IsWindow()) pages_[static_cast<size_t>(target)]->ShowWindow(kSwShow);
+  if (pages_[static_cast<size_t>(target)]->IsWindow())
+    pages_[static_cast<size_t>(target)]->ShowWindow(kSwShow);
   OnActivePageChanged(target);
   return true;
 }
@@ -240,14 +254,18 @@ void CPropertySheet::HideShownPage() {
   shown_ = -1;
 }
 
-void CPropertySheet::OnActivePageChanged(int) { UpdateButtons(); }
+void CPropertySheet::OnActivePageChanged(int) {
+  UpdateButtons();
+}
 
 void CPropertySheet::PageChanged(CPropertyPage* page, bool modified) {
   page->modified_ = modified;
   UpdateButtons();
 }
 
-bool CPropertySheet::IsApplyEnabled() const { return apply_.IsWindow() && apply_.IsWindowEnabled(); }
+bool CPropertySheet::IsApplyEnabled() const {
+  return apply_.IsWindow() && apply_.IsWindowEnabled();
+}
 
 void CPropertySheet::UpdateButtons() {
   if (apply_.IsWindow()) {

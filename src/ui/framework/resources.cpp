@@ -76,7 +76,9 @@ void ResourceTable::AddMenu(MenuTemplate menu) {
   menus_[id] = std::make_unique<MenuTemplate>(std::move(menu));
 }
 
-void ResourceTable::AddString(int id, std::string text) { strings_[id] = std::move(text); }
+void ResourceTable::AddString(int id, std::string text) {
+  strings_[id] = std::move(text);
+}
 
 const DialogTemplate* ResourceTable::FindDialog(int id) const {
   auto it = dialogs_.find(id);

@@ -25,7 +25,9 @@ std::vector<std::string> SplitPath(const std::string& caption) {
 
 }  // namespace
 
-std::string CTreePropSheet::NodeText(const std::string& caption) { return SplitPath(caption).back(); }
+std::string CTreePropSheet::NodeText(const std::string& caption) {
+  return SplitPath(caption).back();
+}
 
 void CTreePropSheet::SetTreeViewMode(bool tree_view, bool page_caption, bool tree_images) {
   if (IsWindow()) return;
@@ -56,8 +58,9 @@ void CTreePropSheet::CreateNavigation() {
   tree_.Create(kWsVisible | kWsTabStop, XYWH(kMargin, kMargin, tree_width_, page.bottom - kMargin), this,
                kIdPageTree);
   tree_.SetWindowText("PageTree");
-  if (page_caption_) caption_.Create("", kWsVisible, XYWH(page.left, kMargin, page.Width(), kCaptionHeight), this,
-                                     kIdPageCaption);
+  if (page_caption_)
+    caption_.Create("", kWsVisible, XYWH(page.left, kMargin, page.Width(), kCaptionHeight), this,
+                    kIdPageCaption);
   empty_text_.Create("", 0, page, this, kIdEmptyPageText);
   if (tree_images_ && has_default_images_) tree_.SetImageList(&default_images_, 0);
   BuildTree();
@@ -74,8 +77,8 @@ void CTreePropSheet::BuildTree() {
     for (size_t level = 0; level < parts.size(); ++level) {
       bool last = level + 1 == parts.size();
       int found = 0;
-      for (int child = parent == CTreeCtrl::kRoot ? tree_.GetRootItem() : tree_.GetChildItem(parent); child != 0;
-           child = tree_.GetNextSiblingItem(child)) {
+      for (int child = parent == CTreeCtrl::kRoot ? tree_.GetRootItem() : tree_.GetChildItem(parent);
+           child != 0; child = tree_.GetNextSiblingItem(child)) {
         // A page takes over a node made for its children; a second page of the same name gets its own node.
         if (tree_.GetItemText(child) == parts[level] && (!last || tree_.GetItemData(child) == 0)) {
           found = child;
@@ -109,7 +112,8 @@ int CTreePropSheet::TreeItemToPage(int item) const {
 }
 
 std::string CTreePropSheet::EmptyPageShown() const {
-  return empty_text_.IsWindow() && empty_text_.HasVisibleStyle() ? empty_text_.GetWindowText() : std::string();
+  return empty_text_.IsWindow() && empty_text_.HasVisibleStyle() ? empty_text_.GetWindowText()
+                                                                 : std::string();
 }
 
 void CTreePropSheet::ShowCaption(const std::string& text) {

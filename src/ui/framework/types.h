@@ -29,7 +29,9 @@ struct Rect {
 };
 
 // Templates and resource scripts give rectangles as origin and size.
-constexpr Rect XYWH(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+constexpr Rect XYWH(int x, int y, int width, int height) {
+  return {x, y, x + width, y + height};
+}
 
 constexpr WParam MakeWParam(uint16_t low, uint16_t high) {
   return static_cast<WParam>(low) | (static_cast<WParam>(high) << 16);
@@ -37,8 +39,12 @@ constexpr WParam MakeWParam(uint16_t low, uint16_t high) {
 constexpr LParam MakeLParam(uint16_t low, uint16_t high) {
   return static_cast<LParam>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
 }
-constexpr uint16_t LowWord(uintptr_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
-constexpr uint16_t HighWord(uintptr_t value) { return static_cast<uint16_t>((value >> 16) & 0xFFFF); }
+constexpr uint16_t LowWord(uintptr_t value) {
+  return static_cast<uint16_t>(value & 0xFFFF);
+}
+constexpr uint16_t HighWord(uintptr_t value) {
+  return static_cast<uint16_t>((value >> 16) & 0xFFFF);
+}
 
 // Window messages.
 inline constexpr uint32_t kWmNull = 0x0000;

@@ -8,18 +8,25 @@ namespace wlan {
 
 Ui::Ui(UiBackend& backend, const ResourceSource* resources) : backend_(backend), resources_(resources) {}
 
-Ui::~Ui() { retired_.clear(); }
+Ui::~Ui() {
+  retired_.clear();
+}
 
-const DialogTemplate* Ui::FindDialog(int id) const { return resources_ ? resources_->FindDialog(id) : nullptr; }
+const DialogTemplate* Ui::FindDialog(int id) const {
+  return resources_ ? resources_->FindDialog(id) : nullptr;
+}
 
-const MenuTemplate* Ui::FindMenu(int id) const { return resources_ ? resources_->FindMenu(id) : nullptr; }
+const MenuTemplate* Ui::FindMenu(int id) const {
+  return resources_ ? resources_->FindMenu(id) : nullptr;
+}
 
 std::string Ui::LoadString(int id) const {
   if (!resources_) return {};
   return resources_->FindString(id).value_or(std::string());
 }
 
-int Ui::MessageBox(CWnd* owner, std::string_view text, std::optional<std::string_view> caption, uint32_t type) {
+int Ui::MessageBox(CWnd* owner, std::string_view text, std::optional<std::string_view> caption,
+                   uint32_t type) {
   MessageBoxRequest request;
   if (backend_.IsUiThread()) {
     request.owner = owner ? owner->GetTopLevelParent() : SafeOwner(nullptr);
@@ -64,7 +71,9 @@ void Ui::AddTopLevel(CWnd* wnd) {
   if (std::find(top_level_.begin(), top_level_.end(), wnd) == top_level_.end()) top_level_.push_back(wnd);
 }
 
-void Ui::RemoveTopLevel(CWnd* wnd) { std::erase(top_level_, wnd); }
+void Ui::RemoveTopLevel(CWnd* wnd) {
+  std::erase(top_level_, wnd);
+}
 
 void Ui::ForgetWindow(CWnd* wnd) {
   if (focus_ == wnd) focus_ = nullptr;
@@ -83,7 +92,9 @@ void Ui::Retire(std::unique_ptr<CWnd> wnd) {
   retired_.push_back(std::move(wnd));
 }
 
-Ui::DispatchScope::DispatchScope(Ui& ui) : ui_(ui) { ++ui_.dispatch_depth_; }
+Ui::DispatchScope::DispatchScope(Ui& ui) : ui_(ui) {
+  ++ui_.dispatch_depth_;
+}
 
 Ui::DispatchScope::~DispatchScope() {
   if (--ui_.dispatch_depth_ == 0 && !ui_.retired_.empty()) {

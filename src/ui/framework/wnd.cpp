@@ -18,7 +18,9 @@ bool IsMinimizeCommand(int command) {
   return command == kSwShowMinimized || command == kSwMinimize || command == kSwShowMinNoActive;
 }
 
-bool IsRestoreCommand(int command) { return command == kSwShowNormal || command == kSwRestore; }
+bool IsRestoreCommand(int command) {
+  return command == kSwShowNormal || command == kSwRestore;
+}
 
 void FinishCreate(CWnd& wnd, void (*call)(CWnd&)) {
   call(wnd);
@@ -191,9 +193,13 @@ CWnd* CWnd::Find(const std::vector<CWnd*>& list, int id) {
   return nullptr;
 }
 
-CWnd* CWnd::GetDlgItem(int id) const { return Find(children_, id); }
+CWnd* CWnd::GetDlgItem(int id) const {
+  return Find(children_, id);
+}
 
-void CWnd::SetWindowText(std::string_view text) { ApplyText(std::string(text)); }
+void CWnd::SetWindowText(std::string_view text) {
+  ApplyText(std::string(text));
+}
 
 void CWnd::ApplyText(std::string text) {
   text_ = std::move(text);
@@ -207,7 +213,8 @@ bool CWnd::ShowWindow(int command) {
   if (show != visible_) {
     SendMessage(kWmShowWindow, show ? 1 : 0, 0);
     if (!created_) return was_visible;
-    if (!show && ui_->Focus() && (ui_->Focus() == this || ui_->Focus()->IsChildOf(*this))) ui_->SetFocus(nullptr);
+    if (!show && ui_->Focus() && (ui_->Focus() == this || ui_->Focus()->IsChildOf(*this)))
+      ui_->SetFocus(nullptr);
     visible_ = show;
     Changed(Change::kVisible);
   }
@@ -388,7 +395,9 @@ void CWnd::HandleMessage(uint32_t message, MessageHandler handler) {
   message_handlers_[message] = std::move(handler);
 }
 
-void CWnd::HandleCommand(int id, CommandHandler handler) { HandleCommand(id, kBnClicked, std::move(handler)); }
+void CWnd::HandleCommand(int id, CommandHandler handler) {
+  HandleCommand(id, kBnClicked, std::move(handler));
+}
 
 void CWnd::HandleCommand(int id, uint16_t code, CommandHandler handler) {
   command_handlers_[{id, code}] = std::move(handler);
@@ -405,7 +414,9 @@ void CWnd::HandleNotifyResult(int id, uint32_t code, NotifyResultHandler handler
   notify_handlers_[{id, code}] = std::move(handler);
 }
 
-bool CWnd::PreTranslateMessage(Message&) { return false; }
+bool CWnd::PreTranslateMessage(Message&) {
+  return false;
+}
 
 LResult CWnd::Default() {
   if (current_.empty()) return 0;
@@ -420,8 +431,9 @@ LResult CWnd::DefaultRoute() {
 }
 
 void CWnd::NotifyParent(uint16_t code) {
-  if (parent_) parent_->SendMessage(kWmCommand, MakeWParam(static_cast<uint16_t>(id_), code),
-                                    reinterpret_cast<LParam>(this));
+  if (parent_)
+    parent_->SendMessage(kWmCommand, MakeWParam(static_cast<uint16_t>(id_), code),
+                         reinterpret_cast<LParam>(this));
 }
 
 LResult CWnd::NotifyParent(NotifyInfo& info) {
@@ -435,7 +447,9 @@ void CWnd::DescribeState(std::string&) const {}
 
 void CWnd::DescribeContent(std::vector<std::string>&) const {}
 
-bool CWnd::DefaultKey(uint32_t) { return false; }
+bool CWnd::DefaultKey(uint32_t) {
+  return false;
+}
 
 LResult CWnd::WindowProc(uint32_t message, WParam wparam, LParam lparam) {
   auto it = message_handlers_.find(message);
@@ -532,11 +546,21 @@ bool CWnd::OnNotify(WParam, LParam lparam, LResult* result) {
   return true;
 }
 
-void CWnd::OnTimer(uint32_t) { Default(); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnSize(uint32_t, int, int) { Default(); }
-void CWnd::OnSysCommand(uint32_t, LParam) { Default(); }
+void CWnd::OnTimer(uint32_t) {
+  Default();
+}
+void CWnd::OnDestroy() {
+  Default();
+}
+void CWnd::OnClose() {
+  Default();
+}
+void CWnd::OnSize(uint32_t, int, int) {
+  Default();
+}
+void CWnd::OnSysCommand(uint32_t, LParam) {
+  Default();
+}
 void CWnd::OnFocusChange(bool) {}
 
 void CWnd::Changed(Change what) {

@@ -194,8 +194,8 @@ class CWnd {
 
   // Makes this window exist: links it under parent (not owned), sets its fields and asks the backend for
   // a native window. Children present in children_ are created with it.
-  bool CreateWindowCore(WindowKind kind, std::string_view text, uint32_t style, const Rect& rect, CWnd* parent,
-                        int id);
+  bool CreateWindowCore(WindowKind kind, std::string_view text, uint32_t style, const Rect& rect,
+                        CWnd* parent, int id);
   // Adds a child owned by this window (template controls).
   CWnd* AdoptChild(std::unique_ptr<CWnd> child);
   // Builds controls from template items as owned children; the backend is told by the caller.
@@ -245,8 +245,12 @@ class CWnd {
 };
 
 // A control's own object from the lParam of a WM_COMMAND.
-inline CWnd* WndFromLParam(LParam lparam) { return reinterpret_cast<CWnd*>(lparam); }
-inline const NotifyInfo& NotifyFromLParam(LParam lparam) { return *reinterpret_cast<const NotifyInfo*>(lparam); }
+inline CWnd* WndFromLParam(LParam lparam) {
+  return reinterpret_cast<CWnd*>(lparam);
+}
+inline const NotifyInfo& NotifyFromLParam(LParam lparam) {
+  return *reinterpret_cast<const NotifyInfo*>(lparam);
+}
 
 // Reads a number the way GetDlgItemInt does: blanks, an optional sign (signed only), digits; nullopt when
 // the text is not a number or does not fit.

@@ -95,12 +95,14 @@ class Recorder : public CDialog {
     const NotifyInfo& info = NotifyFromLParam(lparam);
     journal_.Note(std::to_string(info.id) + " " + NotifyName(info));
     if (CDialog::OnNotify(wparam, lparam, result)) return true;
-    bool vetoable = info.code == kLvnItemChanging || info.code == kTvnSelChanging || info.code == kUdnDeltaPos;
+    bool vetoable =
+        info.code == kLvnItemChanging || info.code == kTvnSelChanging || info.code == kUdnDeltaPos;
     *result = vetoable ? veto : 0;
     return true;
   }
   LResult OnWndMsg(uint32_t message, WParam wparam, LParam lparam) override {
-    if (message == kWmVScroll) journal_.Note("vscroll " + std::to_string(LowWord(wparam)) + " " + std::to_string(HighWord(wparam)));
+    if (message == kWmVScroll)
+      journal_.Note("vscroll " + std::to_string(LowWord(wparam)) + " " + std::to_string(HighWord(wparam)));
     return CDialog::OnWndMsg(message, wparam, lparam);
   }
 
@@ -112,37 +114,46 @@ class ControlsTest : public UiTest {
  protected:
   ControlsTest() {
     auto at = [](int n) { return XYWH(5, 5 + 12 * n, 60, 10); };
-    AddDialog(kTemplate, "Controls",
-              {
-                  {.kind = WindowKind::kEdit, .id = kEdit, .rect = at(0)},
-                  {.kind = WindowKind::kEdit, .id = kMultiline, .rect = at(1), .style = kEsMultiline},
-                  {.kind = WindowKind::kEdit, .id = kNumberEdit, .rect = at(2), .style = kEsNumber},
-                  {.kind = WindowKind::kEdit, .id = kReadOnly, .rect = at(3), .style = kEsReadOnly},
-                  {.kind = WindowKind::kComboBox, .id = kCombo, .rect = at(4)},
-                  {.kind = WindowKind::kListBox, .id = kList, .rect = at(5), .style = kLbsSort},
-                  {.kind = WindowKind::kListView, .id = kListView, .rect = at(6), .style = kLvsReport | kLvsSingleSel},
-                  {.kind = WindowKind::kCheckBox, .id = kBox, .rect = at(7)},
-                  {.kind = WindowKind::kCheckBox, .id = kThreeState, .rect = at(8), .style = kBsAuto3State},
-                  {.kind = WindowKind::kCheckBox, .id = kManualBox, .rect = at(9), .style = kBsCheckBox},
-                  {.kind = WindowKind::kRadio, .id = kRadio0, .rect = at(10), .style = kWsGroup},
-                  {.kind = WindowKind::kRadio, .id = kRadio1, .rect = at(11)},
-                  {.kind = WindowKind::kRadio, .id = kRadio2, .rect = at(12)},
-                  {.kind = WindowKind::kLabel, .id = kLabel, .text = "label", .rect = at(13), .style = kWsGroup},
-                  {.kind = WindowKind::kButton, .id = kPush, .text = "Push", .rect = at(14)},
-                  {.kind = WindowKind::kGroupBox, .id = kGroup, .text = "Group", .rect = at(15)},
-                  {.kind = WindowKind::kEdit, .id = kBuddy, .rect = at(16)},
-                  {.kind = WindowKind::kSpin, .id = kSpin, .rect = at(17), .style = kUdsAutoBuddy | kUdsSetBuddyInt},
-                  {.kind = WindowKind::kEdit, .id = kPlainBuddy, .rect = at(18)},
-                  {.kind = WindowKind::kSpin, .id = kPlainSpin, .rect = at(19),
-                   .style = kUdsAutoBuddy | kUdsSetBuddyInt | kUdsNoThousands | kUdsWrap},
-                  {.kind = WindowKind::kIpAddress, .id = kIp, .rect = at(20)},
-                  {.kind = WindowKind::kProgress, .id = kProgress, .rect = at(21)},
-                  {.kind = WindowKind::kTree, .id = kTree, .rect = at(22)},
-                  {.kind = WindowKind::kMeter, .id = kMeter, .rect = at(23)},
-                  {.kind = WindowKind::kHistoryGraph, .id = kGraph, .rect = at(24)},
-                  {.kind = WindowKind::kFlatButton, .id = kFlat, .text = "Flat", .rect = at(25)},
-                  {.kind = WindowKind::kHyperlink, .id = kLink, .text = "link", .rect = at(26)},
-              });
+    AddDialog(
+        kTemplate, "Controls",
+        {
+            {.kind = WindowKind::kEdit, .id = kEdit, .rect = at(0)},
+            {.kind = WindowKind::kEdit, .id = kMultiline, .rect = at(1), .style = kEsMultiline},
+            {.kind = WindowKind::kEdit, .id = kNumberEdit, .rect = at(2), .style = kEsNumber},
+            {.kind = WindowKind::kEdit, .id = kReadOnly, .rect = at(3), .style = kEsReadOnly},
+            {.kind = WindowKind::kComboBox, .id = kCombo, .rect = at(4)},
+            {.kind = WindowKind::kListBox, .id = kList, .rect = at(5), .style = kLbsSort},
+            {.kind = WindowKind::kListView,
+             .id = kListView,
+             .rect = at(6),
+             .style = kLvsReport | kLvsSingleSel},
+            {.kind = WindowKind::kCheckBox, .id = kBox, .rect = at(7)},
+            {.kind = WindowKind::kCheckBox, .id = kThreeState, .rect = at(8), .style = kBsAuto3State},
+            {.kind = WindowKind::kCheckBox, .id = kManualBox, .rect = at(9), .style = kBsCheckBox},
+            {.kind = WindowKind::kRadio, .id = kRadio0, .rect = at(10), .style = kWsGroup},
+            {.kind = WindowKind::kRadio, .id = kRadio1, .rect = at(11)},
+            {.kind = WindowKind::kRadio, .id = kRadio2, .rect = at(12)},
+            {.kind = WindowKind::kLabel, .id = kLabel, .text = "label", .rect = at(13), .style = kWsGroup},
+            {.kind = WindowKind::kButton, .id = kPush, .text = "Push", .rect = at(14)},
+            {.kind = WindowKind::kGroupBox, .id = kGroup, .text = "Group", .rect = at(15)},
+            {.kind = WindowKind::kEdit, .id = kBuddy, .rect = at(16)},
+            {.kind = WindowKind::kSpin,
+             .id = kSpin,
+             .rect = at(17),
+             .style = kUdsAutoBuddy | kUdsSetBuddyInt},
+            {.kind = WindowKind::kEdit, .id = kPlainBuddy, .rect = at(18)},
+            {.kind = WindowKind::kSpin,
+             .id = kPlainSpin,
+             .rect = at(19),
+             .style = kUdsAutoBuddy | kUdsSetBuddyInt | kUdsNoThousands | kUdsWrap},
+            {.kind = WindowKind::kIpAddress, .id = kIp, .rect = at(20)},
+            {.kind = WindowKind::kProgress, .id = kProgress, .rect = at(21)},
+            {.kind = WindowKind::kTree, .id = kTree, .rect = at(22)},
+            {.kind = WindowKind::kMeter, .id = kMeter, .rect = at(23)},
+            {.kind = WindowKind::kHistoryGraph, .id = kGraph, .rect = at(24)},
+            {.kind = WindowKind::kFlatButton, .id = kFlat, .text = "Flat", .rect = at(25)},
+            {.kind = WindowKind::kHyperlink, .id = kLink, .text = "link", .rect = at(26)},
+        });
     EXPECT_TRUE(dialog_.Create());
     journal_.Take();
   }
@@ -183,7 +194,8 @@ TEST_F(ControlsTest, EditsNotifyTheirChanges) {
     EXPECT_EQ(journal_.Take(), each.heard);
     EXPECT_EQ(dialog_.GetDlgItemText(each.id), each.text);
   }
-  EXPECT_EQ(Do(Input::Type(On(dialog_, kEdit), "typed")), (Lines{"1 en-setfocus", "1 en-update", "1 en-change"}));
+  EXPECT_EQ(Do(Input::Type(On(dialog_, kEdit), "typed")),
+            (Lines{"1 en-setfocus", "1 en-update", "1 en-change"}));
   EXPECT_EQ(Do(Input::Type(On(dialog_, kNumberEdit), "12ab3")),
             (Lines{"1 en-killfocus", "3 en-setfocus", "3 en-update", "3 en-change"}));
   EXPECT_EQ(dialog_.GetDlgItemText(kNumberEdit), "123");  // number edits take digits only
@@ -289,19 +301,26 @@ TEST_F(ControlsTest, ListViewClicksSelectThenNotify) {
        1},
       {"right click another row selects it",
        Input::RightClick(On(dialog_, kListView), 2),
-       {"7 changing 1", "7 changed 1 3>1", "7 changing 1", "7 changed 1 1>0", "7 changing 2", "7 changed 2 0>3",
-        "7 rclick 2"},
+       {"7 changing 1", "7 changed 1 3>1", "7 changing 1", "7 changed 1 1>0", "7 changing 2",
+        "7 changed 2 0>3", "7 rclick 2"},
        2},
-      {"right click below the rows keeps the selection", Input::RightClick(On(dialog_, kListView), -1),
-       {"7 rclick -1"}, 2},
-      {"double click", Input::DoubleClick(On(dialog_, kListView), 0),
-       {"7 changing 2", "7 changed 2 3>1", "7 changing 2", "7 changed 2 1>0", "7 changing 0", "7 changed 0 0>3",
-        "7 click 0", "7 dblclick 0"},
+      {"right click below the rows keeps the selection",
+       Input::RightClick(On(dialog_, kListView), -1),
+       {"7 rclick -1"},
+       2},
+      {"double click",
+       Input::DoubleClick(On(dialog_, kListView), 0),
+       {"7 changing 2", "7 changed 2 3>1", "7 changing 2", "7 changed 2 1>0", "7 changing 0",
+        "7 changed 0 0>3", "7 click 0", "7 dblclick 0"},
        0},
-      {"click below the rows clears the selection", Input::ClickRow(On(dialog_, kListView), -1),
-       {"7 changing 0", "7 changed 0 3>1", "7 click -1"}, -1},
-      {"keyboard selection does not click", Input::Select(On(dialog_, kListView), 2),
-       {"7 changing 0", "7 changed 0 1>0", "7 changing 2", "7 changed 2 0>3"}, 2},
+      {"click below the rows clears the selection",
+       Input::ClickRow(On(dialog_, kListView), -1),
+       {"7 changing 0", "7 changed 0 3>1", "7 click -1"},
+       -1},
+      {"keyboard selection does not click",
+       Input::Select(On(dialog_, kListView), 2),
+       {"7 changing 0", "7 changed 0 1>0", "7 changing 2", "7 changed 2 0>3"},
+       2},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
@@ -502,8 +521,9 @@ TEST_F(ControlsTest, HiddenAndDisabledControlsTakeNoInput) {
   EXPECT_TRUE(Do(Input::Click(On(dialog_, kBox))).empty());
   dialog_.EnableWindow(false);
   EXPECT_TRUE(Do(Input::Click(On(dialog_, kFlat))).empty());
-  EXPECT_EQ(RefusedInputs(), (Lines{"click dialog 300:14: button 14 is disabled", "click dialog 300:8: checkbox 8 is hidden",
-                                    "click dialog 300:25: flatbutton 25 is disabled"}));
+  EXPECT_EQ(RefusedInputs(),
+            (Lines{"click dialog 300:14: button 14 is disabled", "click dialog 300:8: checkbox 8 is hidden",
+                   "click dialog 300:25: flatbutton 25 is disabled"}));
 }
 
 TEST(MenuTest, ItemsAreFoundByPositionOrCommandAndOnlyEnabledCommandsCanBeChosen) {
@@ -534,7 +554,9 @@ TEST(MenuTest, ItemsAreFoundByPositionOrCommandAndOnlyEnabledCommandsCanBeChosen
   EXPECT_EQ(menu.GetMenuString(32777, kMfByCommand), "&Exit");
   EXPECT_TRUE(menu.DeleteMenu(10010, kMfByCommand));
   EXPECT_EQ(connect->GetMenuItemCount(), 2);
-  EXPECT_EQ(menu.Describe(), "\"Connect to\"\n  \"Profiles List\" 32771 grayed\n  ----\n----\n\"Open\" 32774\n\"&Exit\" 32777\n");
+  EXPECT_EQ(
+      menu.Describe(),
+      "\"Connect to\"\n  \"Profiles List\" 32771 grayed\n  ----\n----\n\"Open\" 32774\n\"&Exit\" 32777\n");
   CMenu full;
   full.CreatePopupMenu();
   for (int i = 0; i < CMenu::kMaxItems; ++i) ASSERT_TRUE(full.AppendMenu(kMfString, 1 + i, "x"));

@@ -48,10 +48,11 @@ class Ticker : public CWnd {
 class HeadlessTest : public UiTest {
  protected:
   HeadlessTest() {
-    AddDialog(kDialogTemplate, "Ask",
-              {{.kind = WindowKind::kEdit, .id = kEdit, .rect = XYWH(5, 5, 60, 12)},
-               {.kind = WindowKind::kButton, .id = kIdOk, .text = "OK", .rect = XYWH(5, 25, 40, 14)},
-               {.kind = WindowKind::kButton, .id = kIdCancel, .text = "Cancel", .rect = XYWH(50, 25, 40, 14)}});
+    AddDialog(
+        kDialogTemplate, "Ask",
+        {{.kind = WindowKind::kEdit, .id = kEdit, .rect = XYWH(5, 5, 60, 12)},
+         {.kind = WindowKind::kButton, .id = kIdOk, .text = "OK", .rect = XYWH(5, 25, 40, 14)},
+         {.kind = WindowKind::kButton, .id = kIdCancel, .text = "Cancel", .rect = XYWH(50, 25, 40, 14)}});
     ui_.SetAppName("App");
   }
 };
@@ -68,8 +69,8 @@ TEST_F(HeadlessTest, TimersFireInTimeOrderAndTiesInTheOrderTheyWereSet) {
   ticker.SetTimer(2, 200);
   ticker.SetTimer(3, 500);
   backend_.Advance(1000);
-  EXPECT_EQ(journal_.Take(), (Lines{"t2@200", "t1@300", "t2@400", "t3@500", "t1@600", "t2@600", "t2@800", "t1@900",
-                                    "t2@1000", "t3@1000"}));
+  EXPECT_EQ(journal_.Take(), (Lines{"t2@200", "t1@300", "t2@400", "t3@500", "t1@600", "t2@600", "t2@800",
+                                    "t1@900", "t2@1000", "t3@1000"}));
   EXPECT_EQ(clock_.NowMs(), 1000u);
 }
 
@@ -162,7 +163,8 @@ TEST_F(HeadlessTest, AModalDialogInATimerHandlerWaitsForTheNextInput) {
   EXPECT_EQ(result, kIdOk);
   EXPECT_EQ(dialog.text, "hello");
   // The dialog took the inputs that followed the advance at once; the advance went on after it closed.
-  EXPECT_EQ(journal_.Take(), (Lines{"t2@400", "t2@800", "t1@1000", "closed@1000", "t2@1200", "t2@1600", "t2@2000"}));
+  EXPECT_EQ(journal_.Take(),
+            (Lines{"t2@400", "t2@800", "t1@1000", "closed@1000", "t2@1200", "t2@1600", "t2@2000"}));
   EXPECT_TRUE(backend_.Stalls().empty());
 }
 
@@ -181,7 +183,8 @@ TEST_F(HeadlessTest, TimeMovesInsideAModalLoopOnlyWhenTheQueueSaysSo) {
   backend_.Queue(Input::Advance(500));  // taken by the dialog's loop
   backend_.Queue(Input::Click(OnModal(backend_, kIdCancel)));
   backend_.RunUntilIdle();
-  EXPECT_EQ(journal_.Take(), (Lines{"t2@400", "t2@800", "t1@1000", "t2@1200", "closed@1500", "t2@1600", "t2@2000"}));
+  EXPECT_EQ(journal_.Take(),
+            (Lines{"t2@400", "t2@800", "t1@1000", "t2@1200", "closed@1500", "t2@1600", "t2@2000"}));
 }
 
 TEST_F(HeadlessTest, AWaitWithoutInputStallsInsteadOfHanging) {
@@ -218,8 +221,11 @@ TEST_F(HeadlessTest, MessageBoxesTakeOnlyAnswersTheyHave) {
       {"closing gives Cancel", kMbYesNoCancel, {Input::CloseMessageBox()}, kIdCancel, 0},
       {"closing a lone OK gives OK", kMbOk | kMbIconWarning, {Input::CloseMessageBox()}, kIdOk, 0},
       {"Yes/No cannot be closed", kMbYesNo, {Input::CloseMessageBox(), Input::Answer(kIdYes)}, kIdYes, 1},
-      {"windows take no input meanwhile", kMbOkCancel,
-       {Input::Click(OnTemplate(backend_, kDialogTemplate, kIdOk)), Input::Answer(kIdCancel)}, kIdCancel, 1},
+      {"windows take no input meanwhile",
+       kMbOkCancel,
+       {Input::Click(OnTemplate(backend_, kDialogTemplate, kIdOk)), Input::Answer(kIdCancel)},
+       kIdCancel,
+       1},
       {"menus are not open", kMbRetryCancel, {Input::Choose(1), Input::Answer(kIdRetry)}, kIdRetry, 1},
   };
   for (const Case& each : cases) {
@@ -252,7 +258,8 @@ TEST_F(HeadlessTest, MessageBoxCaptionsDefaultToTheApplicationName) {
 
 TEST_F(HeadlessTest, AMessageBoxOffTheUserInterfaceThreadIsAnsweredWithItsDefaultButton) {
   int answer = 0;
-  std::thread worker([&] { answer = ui_.MessageBox(nullptr, "from the worker", "", kMbYesNo | kMbDefButton2); });
+  std::thread worker(
+      [&] { answer = ui_.MessageBox(nullptr, "from the worker", "", kMbYesNo | kMbDefButton2); });
   worker.join();
   EXPECT_EQ(answer, kIdNo);
   std::vector<MessageBoxRecord> boxes = backend_.MessageBoxes();
@@ -280,7 +287,11 @@ TEST_F(HeadlessTest, PopupMenusReturnTheChosenCommand) {
   };
   const Case cases[] = {
       {"a command", {Input::Choose(32776)}, kTpmReturnCmd, 32776, 0},
-      {"grayed items cannot be chosen", {Input::Choose(32775), Input::Choose(32774)}, kTpmReturnCmd, 32774, 1},
+      {"grayed items cannot be chosen",
+       {Input::Choose(32775), Input::Choose(32774)},
+       kTpmReturnCmd,
+       32774,
+       1},
       {"unknown commands neither", {Input::Choose(5), Input::DismissMenu()}, kTpmReturnCmd, 0, 1},
       {"no answers while a menu is open", {Input::Answer(kIdOk), Input::DismissMenu()}, kTpmReturnCmd, 0, 1},
       {"without returning it the command is posted", {Input::Choose(32774)}, 0, 1, 0},
@@ -392,9 +403,13 @@ std::string RunScenario() {
   VirtualClock clock;
   HeadlessBackend backend(clock);
   ResourceTable resources;
-  resources.AddDialog({kDialogTemplate, "Ask", XYWH(0, 0, 100, 60), 0, false,
-                       {{.kind = WindowKind::kEdit, .id = kEdit},
-                        {.kind = WindowKind::kButton, .id = kIdOk, .text = "OK"}}});
+  resources.AddDialog(
+      {kDialogTemplate,
+       "Ask",
+       XYWH(0, 0, 100, 60),
+       0,
+       false,
+       {{.kind = WindowKind::kEdit, .id = kEdit}, {.kind = WindowKind::kButton, .id = kIdOk, .text = "OK"}}});
   Ui ui(backend, &resources);
   Journal journal;
   std::string transcript;
@@ -426,7 +441,8 @@ std::string RunScenario() {
       transcript += input.input + (input.accepted ? " ok " : " refused ") + input.note + " @" +
                     std::to_string(input.at_ms) + '\n';
     }
-    for (const MessageBoxRecord& box : backend.MessageBoxes()) transcript += box.text + " " + std::to_string(box.answer) + '\n';
+    for (const MessageBoxRecord& box : backend.MessageBoxes())
+      transcript += box.text + " " + std::to_string(box.answer) + '\n';
     transcript += backend.Dump();
   }
   return transcript;

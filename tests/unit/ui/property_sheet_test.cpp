@@ -72,9 +72,10 @@ class PropertySheetTest : public UiTest {
  protected:
   PropertySheetTest() {
     for (int id : {101, 102, 103}) {
-      AddDialog(id, std::string(1, static_cast<char>('A' + id - 101)),
-                {{.kind = WindowKind::kEdit, .id = kEdit, .rect = XYWH(5, 5, 60, 12)},
-                 {.kind = WindowKind::kButton, .id = kEndButton, .text = "End", .rect = XYWH(5, 25, 40, 14)}});
+      AddDialog(
+          id, std::string(1, static_cast<char>('A' + id - 101)),
+          {{.kind = WindowKind::kEdit, .id = kEdit, .rect = XYWH(5, 5, 60, 12)},
+           {.kind = WindowKind::kButton, .id = kEndButton, .text = "End", .rect = XYWH(5, 25, 40, 14)}});
     }
     sheet_.AddPage(&a_);
     sheet_.AddPage(&b_);
@@ -188,7 +189,11 @@ TEST_F(PropertySheetTest, OkDeactivatesTheActivePageThenAppliesEveryMadePageInOr
        {},
        {"a kill", "a apply", "a ok", "c apply", "c ok"},
        kIdOk},
-      {"the active page is c", {1, 2}, {}, {"c kill", "a apply", "a ok", "b apply", "b ok", "c apply", "c ok"}, kIdOk},
+      {"the active page is c",
+       {1, 2},
+       {},
+       {"c kill", "a apply", "a ok", "b apply", "b ok", "c apply", "c ok"},
+       kIdOk},
       {"a page refusing apply keeps the sheet open and stops the others",
        {1},
        {.apply = false},
@@ -243,8 +248,8 @@ TEST_F(PropertySheetTest, ApplyIsEnabledByAModifiedPageAndReactivatesTheActivePa
   EXPECT_FALSE(enabled_after_apply);
   EXPECT_EQ(RefusedInputs(), (Lines{"click sheet \"Sheet\":12321: button 12321 is disabled"}));
   Lines journal = journal_.Take();
-  Lines expected = {"a init", "a set",  "a kill", "b init", "b set", "b kill", "a apply",
-                    "a ok",   "b apply", "b ok",  "b set",  "b destroy", "a destroy"};
+  Lines expected = {"a init", "a set",   "a kill", "b init", "b set",     "b kill",   "a apply",
+                    "a ok",   "b apply", "b ok",   "b set",  "b destroy", "a destroy"};
   std::sort(expected.end() - 2, expected.end());
   std::sort(journal.end() - 2, journal.end());
   EXPECT_EQ(journal, expected);
@@ -259,8 +264,9 @@ TEST_F(PropertySheetTest, CancelAsksTheActivePageThenResetsEveryMadePage) {
   EXPECT_EQ(sheet_.DoModal(), kIdCancel);
   Lines journal = journal_.Take();
   std::erase_if(journal, [](const std::string& line) { return line.ends_with(" destroy"); });
-  EXPECT_EQ(journal, (Lines{"a init", "a set", "a kill", "c init", "c set", "c query", "c kill", "b init", "b set",
-                            "b query", "a reset", "a cancel", "b reset", "b cancel", "c reset", "c cancel"}));
+  EXPECT_EQ(journal,
+            (Lines{"a init", "a set", "a kill", "c init", "c set", "c query", "c kill", "b init", "b set",
+                   "b query", "a reset", "a cancel", "b reset", "b cancel", "c reset", "c cancel"}));
 }
 
 TEST_F(PropertySheetTest, KeysAndTheCloseBoxPressTheSheetsButtons) {
@@ -272,9 +278,13 @@ TEST_F(PropertySheetTest, KeysAndTheCloseBoxPressTheSheetsButtons) {
   };
   const Case cases[] = {
       {"close box", Input::Close(On(sheet_)), kIdCancel, {"a query", "a reset", "a cancel"}},
-      {"Escape in a page", Input::Key(OnTemplate(backend_, 101, kEdit), kVkEscape), kIdCancel,
+      {"Escape in a page",
+       Input::Key(OnTemplate(backend_, 101, kEdit), kVkEscape),
+       kIdCancel,
        {"a query", "a reset", "a cancel"}},
-      {"Enter in a page", Input::Key(OnTemplate(backend_, 101, kEdit), kVkReturn), kIdOk,
+      {"Enter in a page",
+       Input::Key(OnTemplate(backend_, 101, kEdit), kVkReturn),
+       kIdOk,
        {"a kill", "a apply", "a ok"}},
   };
   for (const Case& each : cases) {

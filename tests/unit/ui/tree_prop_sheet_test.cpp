@@ -48,9 +48,14 @@ class TreeSheetTest : public UiTest {
   std::vector<std::unique_ptr<NotingPage>> pages_;
 };
 
-const std::vector<std::string> kProgramPages = {
-    "Status",          "Site Survey",       "Configuration::General", "Configuration::Encryption",
-    "Configuration::Advanced", "Host Information", "Country Selection",   "Version Information"};
+const std::vector<std::string> kProgramPages = {"Status",
+                                                "Site Survey",
+                                                "Configuration::General",
+                                                "Configuration::Encryption",
+                                                "Configuration::Advanced",
+                                                "Host Information",
+                                                "Country Selection",
+                                                "Version Information"};
 
 TEST_F(TreeSheetTest, TheTreeFollowsTheCaptions) {
   struct Case {
@@ -62,16 +67,18 @@ TEST_F(TreeSheetTest, TheTreeFollowsTheCaptions) {
   const Case cases[] = {
       {"the program's pages",
        kProgramPages,
-       {"node \"Status\" image=-1 selected", "node \"Site Survey\" image=-1", "node \"Configuration\" image=-1",
-        "  node \"General\" image=-1", "  node \"Encryption\" image=-1", "  node \"Advanced\" image=-1",
-        "node \"Host Information\" image=-1", "node \"Country Selection\" image=-1",
-        "node \"Version Information\" image=-1"},
+       {"node \"Status\" image=-1 selected", "node \"Site Survey\" image=-1",
+        "node \"Configuration\" image=-1", "  node \"General\" image=-1", "  node \"Encryption\" image=-1",
+        "  node \"Advanced\" image=-1", "node \"Host Information\" image=-1",
+        "node \"Country Selection\" image=-1", "node \"Version Information\" image=-1"},
        {0, 1, -1, 2, 3, 4, 5, 6, 7}},
       {"a page takes over the node its children made",
        {"A::B", "A"},
        {"node \"A\" image=-1 expanded", "  node \"B\" image=-1 selected"},
        {1, 0}},
-      {"two pages of one name get a node each", {"X", "X"}, {"node \"X\" image=-1 selected", "node \"X\" image=-1"},
+      {"two pages of one name get a node each",
+       {"X", "X"},
+       {"node \"X\" image=-1 selected", "node \"X\" image=-1"},
        {0, 1}},
       {"three levels",
        {"A::B::C"},

@@ -114,9 +114,12 @@ TEST_F(WndTest, MinimisingAndRestoringATopLevelWindowTellItItsSize) {
     bool iconic;
   };
   const Case cases[] = {
-      {kSwShowMinNoActive, {"size 1"}, true, true}, {kSwHide, {}, false, true},
-      {kSwShowNormal, {"size 0"}, true, false},     {kSwMinimize, {"size 1"}, true, true},
-      {kSwShow, {}, true, true},                    {kSwRestore, {"size 0"}, true, false},
+      {kSwShowMinNoActive, {"size 1"}, true, true},
+      {kSwHide, {}, false, true},
+      {kSwShowNormal, {"size 0"}, true, false},
+      {kSwMinimize, {"size 1"}, true, true},
+      {kSwShow, {}, true, true},
+      {kSwRestore, {"size 0"}, true, false},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.command);
@@ -207,9 +210,15 @@ TEST_F(WndTest, DialogItemHelpersReadNumbersAsTheApiDoes) {
     std::optional<int> value;
   };
   const Case cases[] = {
-      {"42", true, 42},       {"  -17", true, -17},     {"12abc", true, 12},  {"", true, std::nullopt},
-      {"abc", true, std::nullopt}, {"-5", false, std::nullopt}, {"4294967295", false, -1},
-      {"2147483648", true, std::nullopt}, {"-2147483648", true, -2147483647 - 1},
+      {"42", true, 42},
+      {"  -17", true, -17},
+      {"12abc", true, 12},
+      {"", true, std::nullopt},
+      {"abc", true, std::nullopt},
+      {"-5", false, std::nullopt},
+      {"4294967295", false, -1},
+      {"2147483648", true, std::nullopt},
+      {"-2147483648", true, -2147483647 - 1},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.text);

@@ -107,31 +107,65 @@ Input Make(Input::Kind kind, InputTarget target = {}, int64_t number = 0, std::s
 Input Input::Advance(uint64_t ms) {
   return Make(Kind::kAdvance, {}, static_cast<int64_t>(std::min<uint64_t>(ms, INT64_MAX)));
 }
-Input Input::Click(InputTarget target) { return Make(Kind::kClick, std::move(target)); }
-Input Input::ClickRow(InputTarget target, int row) { return Make(Kind::kClickRow, std::move(target), row); }
-Input Input::DoubleClick(InputTarget target, int row) { return Make(Kind::kDoubleClick, std::move(target), row); }
-Input Input::RightClick(InputTarget target, int row) { return Make(Kind::kRightClick, std::move(target), row); }
-Input Input::Select(InputTarget target, int index) { return Make(Kind::kSelect, std::move(target), index); }
+Input Input::Click(InputTarget target) {
+  return Make(Kind::kClick, std::move(target));
+}
+Input Input::ClickRow(InputTarget target, int row) {
+  return Make(Kind::kClickRow, std::move(target), row);
+}
+Input Input::DoubleClick(InputTarget target, int row) {
+  return Make(Kind::kDoubleClick, std::move(target), row);
+}
+Input Input::RightClick(InputTarget target, int row) {
+  return Make(Kind::kRightClick, std::move(target), row);
+}
+Input Input::Select(InputTarget target, int index) {
+  return Make(Kind::kSelect, std::move(target), index);
+}
 Input Input::Type(InputTarget target, std::string text) {
   return Make(Kind::kType, std::move(target), 0, std::move(text));
 }
-Input Input::Check(InputTarget target, int state) { return Make(Kind::kCheck, std::move(target), state); }
-Input Input::Blur(InputTarget target) { return Make(Kind::kBlur, std::move(target)); }
-Input Input::Key(InputTarget target, uint32_t vk) { return Make(Kind::kKey, std::move(target), vk); }
-Input Input::Spin(InputTarget target, int steps) { return Make(Kind::kSpin, std::move(target), steps); }
-Input Input::Page(InputTarget sheet, int page) { return Make(Kind::kPage, std::move(sheet), page); }
-Input Input::Close(InputTarget window) { return Make(Kind::kClose, std::move(window)); }
-Input Input::Minimize(InputTarget window) { return Make(Kind::kMinimize, std::move(window)); }
-Input Input::Answer(int button) { return Make(Kind::kAnswer, {}, button); }
-Input Input::CloseMessageBox() { return Make(Kind::kCloseMessageBox); }
-Input Input::Choose(uint32_t command) { return Make(Kind::kChoose, {}, command); }
-Input Input::DismissMenu() { return Make(Kind::kDismissMenu); }
-Input Input::Tray(uint32_t mouse_message) { return Make(Kind::kTray, {}, mouse_message); }
+Input Input::Check(InputTarget target, int state) {
+  return Make(Kind::kCheck, std::move(target), state);
+}
+Input Input::Blur(InputTarget target) {
+  return Make(Kind::kBlur, std::move(target));
+}
+Input Input::Key(InputTarget target, uint32_t vk) {
+  return Make(Kind::kKey, std::move(target), vk);
+}
+Input Input::Spin(InputTarget target, int steps) {
+  return Make(Kind::kSpin, std::move(target), steps);
+}
+Input Input::Page(InputTarget sheet, int page) {
+  return Make(Kind::kPage, std::move(sheet), page);
+}
+Input Input::Close(InputTarget window) {
+  return Make(Kind::kClose, std::move(window));
+}
+Input Input::Minimize(InputTarget window) {
+  return Make(Kind::kMinimize, std::move(window));
+}
+Input Input::Answer(int button) {
+  return Make(Kind::kAnswer, {}, button);
+}
+Input Input::CloseMessageBox() {
+  return Make(Kind::kCloseMessageBox);
+}
+Input Input::Choose(uint32_t command) {
+  return Make(Kind::kChoose, {}, command);
+}
+Input Input::DismissMenu() {
+  return Make(Kind::kDismissMenu);
+}
+Input Input::Tray(uint32_t mouse_message) {
+  return Make(Kind::kTray, {}, mouse_message);
+}
 
 std::string Input::Describe() const {
   static constexpr const char* kNames[] = {
-      "advance", "click", "click-row", "dblclick", "rclick",  "select",    "type",  "check",  "blur",    "key",
-      "spin",    "page",  "close",     "minimize", "answer",  "close-box", "choose", "dismiss", "tray"};
+      "advance", "click", "click-row", "dblclick", "rclick", "select",    "type",   "check",   "blur", "key",
+      "spin",    "page",  "close",     "minimize", "answer", "close-box", "choose", "dismiss", "tray"};
   std::string out = kNames[static_cast<size_t>(kind)];
   if (!target.label.empty()) out += ' ' + target.label;
   switch (kind) {
@@ -154,11 +188,14 @@ std::string Input::Describe() const {
 
 // ---- HeadlessBackend
 
-HeadlessBackend::HeadlessBackend(VirtualClock& clock) : clock_(clock), ui_thread_(std::this_thread::get_id()) {}
+HeadlessBackend::HeadlessBackend(VirtualClock& clock)
+    : clock_(clock), ui_thread_(std::this_thread::get_id()) {}
 
 HeadlessBackend::~HeadlessBackend() = default;
 
-void HeadlessBackend::Queue(Input input) { inputs_.push_back(std::move(input)); }
+void HeadlessBackend::Queue(Input input) {
+  inputs_.push_back(std::move(input));
+}
 
 void HeadlessBackend::RunUntilIdle() {
   Wait top;
@@ -188,7 +225,8 @@ HeadlessBackend::Timer* HeadlessBackend::EarliestDue(uint64_t now) {
   Timer* best = nullptr;
   for (Timer& timer : timers_) {
     if (timer.due > now) continue;
-    if (!best || timer.due < best->due || (timer.due == best->due && timer.order < best->order)) best = &timer;
+    if (!best || timer.due < best->due || (timer.due == best->due && timer.order < best->order))
+      best = &timer;
   }
   return best;
 }
@@ -202,7 +240,8 @@ uint64_t HeadlessBackend::NextDue() const {
 void HeadlessBackend::Step() {
   if (++steps_without_progress_ > kRunawayLimit) {
     std::fprintf(stderr, "headless UI: %llu messages at %llu ms without time passing or input being taken\n",
-                 static_cast<unsigned long long>(kRunawayLimit), static_cast<unsigned long long>(clock_.NowMs()));
+                 static_cast<unsigned long long>(kRunawayLimit),
+                 static_cast<unsigned long long>(clock_.NowMs()));
     std::abort();
   }
 }
@@ -273,7 +312,9 @@ bool HeadlessBackend::MessageBoxOpen() const {
   return !waits_.empty() && waits_.back()->kind == WaitKind::kMessageBox;
 }
 
-bool HeadlessBackend::MenuOpen() const { return !waits_.empty() && waits_.back()->kind == WaitKind::kMenu; }
+bool HeadlessBackend::MenuOpen() const {
+  return !waits_.empty() && waits_.back()->kind == WaitKind::kMenu;
+}
 
 void HeadlessBackend::Log(const Input& input, const InputResult& result) {
   input_log_.push_back({input.Describe(), result.accepted, result.note, clock_.NowMs()});
@@ -316,7 +357,8 @@ void HeadlessBackend::Apply(const Input& input) {
         menu->done = true;
         menu->result = 0;
       } else if (!menu->menu->IsChoosable(static_cast<uint32_t>(input.number))) {
-        result = InputResult::Refused("the menu has no command " + std::to_string(input.number) + " to choose");
+        result =
+            InputResult::Refused("the menu has no command " + std::to_string(input.number) + " to choose");
       } else {
         menu->done = true;
         menu->result = static_cast<int>(input.number);
@@ -479,7 +521,9 @@ void HeadlessBackend::Forget(CWnd& wnd) {
   if (foreground_ == wnd.NativeId()) foreground_ = 0;
 }
 
-void HeadlessBackend::DestroyNative(CWnd& wnd) { Forget(wnd); }
+void HeadlessBackend::DestroyNative(CWnd& wnd) {
+  Forget(wnd);
+}
 
 void HeadlessBackend::Changed(CWnd&, Change) {}
 
@@ -497,7 +541,8 @@ bool HeadlessBackend::SetTimer(CWnd& wnd, uint32_t id, uint32_t elapse_ms) {
 }
 
 bool HeadlessBackend::KillTimer(CWnd& wnd, uint32_t id) {
-  return std::erase_if(timers_, [&](const Timer& timer) { return timer.window == &wnd && timer.id == id; }) > 0;
+  return std::erase_if(timers_, [&](const Timer& timer) { return timer.window == &wnd && timer.id == id; }) >
+         0;
 }
 
 bool HeadlessBackend::PostMessage(CWnd& wnd, uint32_t message, WParam wparam, LParam lparam) {
@@ -566,7 +611,9 @@ bool HeadlessBackend::ShowWindow(WindowId window, int command) {
   return wnd && wnd->ShowWindow(command);
 }
 
-std::vector<CWnd*> HeadlessBackend::TopLevelWindows() const { return top_level_; }
+std::vector<CWnd*> HeadlessBackend::TopLevelWindows() const {
+  return top_level_;
+}
 
 CWnd* HeadlessBackend::FindByNativeId(WindowId id) const {
   auto it = windows_.find(id);
@@ -589,7 +636,9 @@ CWnd* HeadlessBackend::InnermostModal() const {
   return nullptr;
 }
 
-std::string HeadlessBackend::Dump() const { return DumpWindows(top_level_); }
+std::string HeadlessBackend::Dump() const {
+  return DumpWindows(top_level_);
+}
 
 std::vector<TimerState> HeadlessBackend::Timers() const {
   std::vector<TimerState> out;

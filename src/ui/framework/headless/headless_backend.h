@@ -59,11 +59,11 @@ struct Input {
     kPage,
     kClose,
     kMinimize,
-    kAnswer,            // the open message box: number is the button (kIdOk...)
-    kCloseMessageBox,   // Escape or the close box of the open message box
-    kChoose,            // the open menu: number is the command
-    kDismissMenu,       // the open menu goes away without a choice
-    kTray,              // number is the mouse message (kWmLButtonDown, kWmRButtonDown, kWmLButtonDblClk)
+    kAnswer,           // the open message box: number is the button (kIdOk...)
+    kCloseMessageBox,  // Escape or the close box of the open message box
+    kChoose,           // the open menu: number is the command
+    kDismissMenu,      // the open menu goes away without a choice
+    kTray,             // number is the mouse message (kWmLButtonDown, kWmRButtonDown, kWmLButtonDblClk)
   };
 
   Kind kind = Kind::kAdvance;
