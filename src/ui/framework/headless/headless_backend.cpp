@@ -248,7 +248,9 @@ void HeadlessBackend::Step() {
 
 void HeadlessBackend::Run(Wait& wait) {
   waits_.push_back(&wait);
-  std::optional<uint64_t> target;
+  // The end of the advance this loop took from the queue; none while has_target is false.
+  bool has_target = false;
+  uint64_t target = 0;
   for (;;) {
     if (Finished(wait)) break;
     Step();
@@ -266,19 +268,20 @@ void HeadlessBackend::Run(Wait& wait) {
       window->SendMessage(kWmTimer, id, 0);
       continue;
     }
-    if (target) {
-      if (now < *target) {
-        clock_.AdvanceTo(std::min(*target, NextDue()));
+    if (has_target) {
+      if (now < target) {
+        clock_.AdvanceTo(std::min(target, NextDue()));
         Progress();
         continue;
       }
-      target.reset();
+      has_target = false;
     }
     if (!inputs_.empty()) {
       Input input = std::move(inputs_.front());
       inputs_.pop_front();
       Progress();
       if (input.kind == Input::Kind::kAdvance) {
+        has_target = true;
         target = SaturatingAdd(now, static_cast<uint64_t>(input.number));
         Log(input, InputResult::Ok());
       } else {
