@@ -90,6 +90,7 @@ CPropertySheet::CPropertySheet(Ui& ui, std::string caption, CWnd* parent, int se
 }
 
 CPropertySheet::~CPropertySheet() {
+  DropHandlers();
   if (IsWindow()) DestroyWindow();
   for (CPropertyPage* page : pages_) {
     if (page->sheet_ == this) page->sheet_ = nullptr;

@@ -25,6 +25,11 @@ std::vector<std::string> SplitPath(const std::string& caption) {
 
 }  // namespace
 
+CTreePropSheet::~CTreePropSheet() {
+  DropHandlers();
+  if (IsWindow()) DestroyWindow();
+}
+
 std::string CTreePropSheet::NodeText(const std::string& caption) {
   return SplitPath(caption).back();
 }

@@ -14,6 +14,8 @@ class CTreePropSheet : public CPropertySheet {
   static constexpr int kDefaultTreeWidth = 150;
 
   using CPropertySheet::CPropertySheet;
+  // The sheet's window goes before the tree and labels it holds.
+  ~CTreePropSheet() override;
 
   // Before the window is made. Without tree mode the sheet has a tab strip like any property sheet.
   void SetTreeViewMode(bool tree_view = true, bool page_caption = false, bool tree_images = false);

@@ -58,8 +58,22 @@ CWnd::CWnd(Ui& ui) : ui_(&ui) {}
 CWnd::CWnd(WindowKind kind) : kind_(kind) {}
 
 CWnd::~CWnd() {
+  // Handlers may refer to the parts of a derived object that are gone by now.
+  DropHandlers();
   if (created_) DestroyWindow();
-  Unlink();
+  // What is still linked has no window. Children that are ours go with us; the program's stay its own.
+  for (CWnd* child : children_) child->parent_ = nullptr;
+  children_.clear();
+  owned_.clear();
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    // Only the parent's own pointer can be deleting us here; it must not do so twice.
+    for (std::unique_ptr<CWnd>& owned : parent_->owned_) {
+      if (owned.get() == this) (void)owned.release();
+    }
+    std::erase(parent_->owned_, nullptr);
+    parent_ = nullptr;
+  }
   if (ui_) ui_->ForgetObject(this);
 }
 
@@ -157,13 +171,10 @@ void CWnd::Unlink() {
   auto owned = std::find_if(parent->owned_.begin(), parent->owned_.end(),
                             [this](const std::unique_ptr<CWnd>& p) { return p.get() == this; });
   if (owned != parent->owned_.end()) {
+    // Called from DestroyWindow only, which keeps a dispatch scope open: the object outlives this call.
     std::unique_ptr<CWnd> self = std::move(*owned);
     parent->owned_.erase(owned);
-    if (ui_) {
-      ui_->Retire(std::move(self));
-    } else {
-      self.release();  // cannot happen: owned children always have the parent's Ui
-    }
+    ui_->Retire(std::move(self));
   }
 }
 
@@ -389,6 +400,12 @@ bool CWnd::KillTimer(uint32_t id) {
 int CWnd::MessageBox(std::string_view text, std::optional<std::string_view> caption, uint32_t type) {
   if (!ui_) return 0;
   return ui_->MessageBox(created_ ? this : nullptr, text, caption, type);
+}
+
+void CWnd::DropHandlers() {
+  message_handlers_.clear();
+  command_handlers_.clear();
+  notify_handlers_.clear();
 }
 
 void CWnd::HandleMessage(uint32_t message, MessageHandler handler) {

@@ -205,6 +205,8 @@ class CWnd {
   void SetKind(WindowKind kind) { kind_ = kind; }
   // Backend notification for a change of this window.
   void Changed(Change what);
+  // Forgets the registered handlers: destructors that end a window call it first.
+  void DropHandlers();
   // A control made from a template item takes its kind-specific settings from it.
   virtual void InitFromItem(const DialogItem&) {}
   // Called once the native window exists, before any message; controls finish their setup (buddies).

@@ -203,6 +203,30 @@ TEST_F(WndTest, AHandlerMayEndAndDestroyItsOwnDialog) {
   EXPECT_TRUE(backend_.Stalls().empty());
 }
 
+TEST_F(WndTest, AnObjectThatGoesAwayTakesItsWindowWithoutRunningItsHandlers) {
+  struct Holder : CDialog {
+    explicit Holder(Ui& ui) : CDialog(ui, kTemplate) {
+      HandleMessage(kWmDestroy, [this](WParam, LParam) -> LResult {
+        notes.push_back("destroy");  // would touch a member that is gone
+        return 0;
+      });
+    }
+    std::vector<std::string> notes;
+  };
+  auto holder = std::make_unique<Holder>(ui_);
+  ASSERT_TRUE(holder->Create());
+  CButton own;  // the program's own control outlives its parent's window
+  ASSERT_TRUE(own.Create("Own", kWsVisible, XYWH(0, 0, 10, 10), holder.get(), 77));
+  EXPECT_EQ(holder->GetDlgItem(77), &own);
+  WindowId id = holder->GetSafeHwnd();
+  size_t windows = backend_.TopLevelWindows().size();
+  holder.reset();
+  EXPECT_EQ(backend_.FindByNativeId(id), nullptr);
+  EXPECT_EQ(backend_.TopLevelWindows().size(), windows - 1);
+  EXPECT_FALSE(own.IsWindow());
+  EXPECT_EQ(own.GetParent(), nullptr);
+}
+
 TEST_F(WndTest, DialogItemHelpersReadNumbersAsTheApiDoes) {
   struct Case {
     const char* text;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -166,6 +167,7 @@ std::string Input::Describe() const {
   static constexpr const char* kNames[] = {
       "advance", "click", "click-row", "dblclick", "rclick", "select",    "type",   "check",   "blur", "key",
       "spin",    "page",  "close",     "minimize", "answer", "close-box", "choose", "dismiss", "tray"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Kind::kTray) + 1);
   std::string out = kNames[static_cast<size_t>(kind)];
   if (!target.label.empty()) out += ' ' + target.label;
   switch (kind) {
