@@ -169,8 +169,11 @@ void CEdit::OnFocusChange(bool gained) {
   NotifyParent(gained ? kEnSetFocus : kEnKillFocus);
 }
 
+std::string CEdit::ShownText() const {
+  return IsPassword() ? std::string(text_.size(), '*') : text_;
+}
+
 void CEdit::DescribeState(std::string& line) const {
-  if (IsPassword()) line += " text=" + Quoted(std::string(text_.size(), '*'));
   if (limit_ != kDefaultLimit) line += " limit=" + Number(limit_);
   if (IsReadOnly()) line += " readonly";
   if (IsNumber()) line += " number";

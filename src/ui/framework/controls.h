@@ -74,6 +74,7 @@ class CEdit : public CWnd {
   std::string FilterTyped(std::string_view text, bool* truncated) const;
   // Replaces the text as the user's typing does.
   void UserReplaceText(std::string text, bool truncated);
+  std::string ShownText() const override;
   void DescribeState(std::string& line) const override;
 
  protected:

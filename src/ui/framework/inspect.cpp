@@ -47,8 +47,7 @@ std::string DescribeWindow(const CWnd& wnd) {
   if (wnd.TemplateId() != 0) line += " template=" + std::to_string(wnd.TemplateId());
   std::string state;
   wnd.DescribeState(state);
-  // Controls that show something else than their text say so in their state.
-  if (state.find(" text=") == std::string::npos) line += ' ' + Quoted(wnd.GetWindowText());
+  line += ' ' + Quoted(wnd.ShownText());
   if (!wnd.IsWindow()) {
     line += " (no window)";
     return line;

@@ -161,6 +161,8 @@ class CWnd {
   void NotifyParent(uint16_t code);
   // Sends WM_NOTIFY to the parent, filling the header.
   LResult NotifyParent(NotifyInfo& info);
+  // The text as the screen shows it (a password edit shows stars), for dumps.
+  virtual std::string ShownText() const { return CurrentText(); }
   // One line of the window's state for dumps ("edit 1026 \"abc\" limit=32"), and further lines (rows, items).
   virtual void DescribeState(std::string& line) const;
   virtual void DescribeContent(std::vector<std::string>& lines) const;

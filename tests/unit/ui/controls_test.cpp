@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "ui/framework/inspect.h"
 #include "ui/ui_fixture.h"
 
 namespace wlan::testing_ui {
@@ -38,6 +39,7 @@ enum Id {
   kFlat = 25,
   kLink = 26,
   kLabel = 27,
+  kPassword = 28,
 };
 
 constexpr int kTemplate = 300;
@@ -153,6 +155,7 @@ class ControlsTest : public UiTest {
             {.kind = WindowKind::kHistoryGraph, .id = kGraph, .rect = at(24)},
             {.kind = WindowKind::kFlatButton, .id = kFlat, .text = "Flat", .rect = at(25)},
             {.kind = WindowKind::kHyperlink, .id = kLink, .text = "link", .rect = at(26)},
+            {.kind = WindowKind::kEdit, .id = kPassword, .rect = at(27), .style = kEsPassword},
         });
     EXPECT_TRUE(dialog_.Create());
     journal_.Take();
@@ -344,6 +347,35 @@ TEST_F(ControlsTest, ListViewRowsComeAndGo) {
   EXPECT_EQ(journal_.Take(), (Lines{"7 delete 1", "7 delete-all", "7 delete 0", "7 delete 1"}));
   EXPECT_EQ(view.GetItemCount(), 0);
   EXPECT_EQ(view.GetItemText(0, 0), "");
+}
+
+TEST_F(ControlsTest, ListViewRowsShowTheirIconsAndCells) {
+  CListCtrl& view = Get<CListCtrl>(kListView);
+  view.InsertColumn(0, "Name", 0, 80);
+  view.InsertColumn(1, "Signal", 0, 40);
+  view.InsertItem(0, "net", 3);
+  view.InsertItem(1, "other");
+  view.SetItemText(0, 1, "80%");
+  EXPECT_TRUE(view.SetItemImage(1, 1));
+  EXPECT_FALSE(view.SetItemImage(2, 1));
+  CImageList icons;
+  ASSERT_TRUE(icons.CreateStrip(300, 16, 64, 0x008080));
+  view.SetImageList(&icons, kLvsilSmall);
+  EXPECT_EQ(view.GetImageList(kLvsilSmall), (ImageListRef{300, 4}));
+  view.SetItemState(0, kLvisSelected, kLvisSelected);
+  EXPECT_EQ(DescribeWindow(view), "listview 7 \"\" rows=2 selected=0 images=4");
+  Lines content;
+  view.DescribeContent(content);
+  EXPECT_EQ(content, (Lines{"columns \"Name\" \"Signal\"", "row 0 icon=3 \"net\" \"80%\"",
+                            "row 1 icon=1 \"other\" \"\""}));
+}
+
+TEST_F(ControlsTest, PasswordsShowAsStarsInDumpsOnly) {
+  Do(Input::Type(On(dialog_, kPassword), "secret"));
+  EXPECT_EQ(dialog_.GetDlgItemText(kPassword), "secret");
+  std::string dump = backend_.Dump();
+  EXPECT_NE(dump.find("edit 28 \"******\""), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("secret"), std::string::npos);
 }
 
 TEST_F(ControlsTest, ButtonsFollowTheirKind) {
