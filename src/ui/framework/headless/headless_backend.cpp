@@ -1,0 +1,654 @@
+#include "ui/framework/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+#include "ui/framework/inspect.h"
+#include "ui/framework/menu.h"
+#include "ui/framework/ui.h"
+#include "ui/framework/wnd.h"
+
+namespace wlan {
+namespace {
+
+std::vector<int> ButtonsOf(uint32_t type) {
+  switch (type & kMbTypeMask) {
+    case kMbOkCancel:
+      return {kIdOk, kIdCancel};
+    case kMbAbortRetryIgnore:
+      return {kIdAbort, kIdRetry, kIdIgnore};
+    case kMbYesNoCancel:
+      return {kIdYes, kIdNo, kIdCancel};
+    case kMbYesNo:
+      return {kIdYes, kIdNo};
+    case kMbRetryCancel:
+      return {kIdRetry, kIdCancel};
+    default:
+      return {kIdOk};
+  }
+}
+
+int DefaultButton(uint32_t type) {
+  std::vector<int> buttons = ButtonsOf(type);
+  size_t index = (type & kMbDefButton3) ? 2 : (type & kMbDefButton2) ? 1 : 0;
+  return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+// What Escape or the close box gives: Cancel if the box has it, OK for a lone OK button, nothing otherwise.
+std::optional<int> CloseAnswer(uint32_t type) {
+  std::vector<int> buttons = ButtonsOf(type);
+  if (std::find(buttons.begin(), buttons.end(), kIdCancel) != buttons.end()) return kIdCancel;
+  if (buttons.size() == 1) return kIdOk;
+  return std::nullopt;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+  return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
+}
+
+std::string LabelOf(const CWnd& window, int control) {
+  std::string label;
+  if (window.TemplateId() != 0) {
+    label = std::string(KindName(window.Kind())) + " " + std::to_string(window.TemplateId());
+  } else {
+    label = std::string(KindName(window.Kind())) + " " + Quoted(window.GetWindowText());
+  }
+  if (control != 0) label += ":" + std::to_string(control);
+  return label;
+}
+
+}  // namespace
+
+CWnd* InputTarget::Resolve() const {
+  CWnd* wnd = window ? window() : nullptr;
+  if (!wnd || control == 0) return wnd;
+  return wnd->GetDlgItem(control);
+}
+
+InputTarget On(CWnd& window, int control) {
+  return {[&window] { return &window; }, control, LabelOf(window, control)};
+}
+
+InputTarget OnTemplate(HeadlessBackend& backend, int template_id, int control) {
+  std::string label = "template " + std::to_string(template_id);
+  if (control != 0) label += ":" + std::to_string(control);
+  return {[&backend, template_id] { return backend.NewestWithTemplate(template_id); }, control, label};
+}
+
+InputTarget OnModal(HeadlessBackend& backend, int control) {
+  std::string label = "modal";
+  if (control != 0) label += ":" + std::to_string(control);
+  return {[&backend] { return backend.InnermostModal(); }, control, label};
+}
+
+// ---- Input
+
+namespace {
+Input Make(Input::Kind kind, InputTarget target = {}, int64_t number = 0, std::string text = {}) {
+  Input input;
+  input.kind = kind;
+  input.target = std::move(target);
+  input.number = number;
+  input.text = std::move(text);
+  return input;
+}
+}  // namespace
+
+Input Input::Advance(uint64_t ms) {
+  return Make(Kind::kAdvance, {}, static_cast<int64_t>(std::min<uint64_t>(ms, INT64_MAX)));
+}
+Input Input::Click(InputTarget target) {
+  return Make(Kind::kClick, std::move(target));
+}
+Input Input::ClickRow(InputTarget target, int row) {
+  return Make(Kind::kClickRow, std::move(target), row);
+}
+Input Input::DoubleClick(InputTarget target, int row) {
+  return Make(Kind::kDoubleClick, std::move(target), row);
+}
+Input Input::RightClick(InputTarget target, int row) {
+  return Make(Kind::kRightClick, std::move(target), row);
+}
+Input Input::Select(InputTarget target, int index) {
+  return Make(Kind::kSelect, std::move(target), index);
+}
+Input Input::Type(InputTarget target, std::string text) {
+  return Make(Kind::kType, std::move(target), 0, std::move(text));
+}
+Input Input::Check(InputTarget target, int state) {
+  return Make(Kind::kCheck, std::move(target), state);
+}
+Input Input::Blur(InputTarget target) {
+  return Make(Kind::kBlur, std::move(target));
+}
+Input Input::Key(InputTarget target, uint32_t vk) {
+  return Make(Kind::kKey, std::move(target), vk);
+}
+Input Input::Spin(InputTarget target, int steps) {
+  return Make(Kind::kSpin, std::move(target), steps);
+}
+Input Input::Page(InputTarget sheet, int page) {
+  return Make(Kind::kPage, std::move(sheet), page);
+}
+Input Input::Close(InputTarget window) {
+  return Make(Kind::kClose, std::move(window));
+}
+Input Input::Minimize(InputTarget window) {
+  return Make(Kind::kMinimize, std::move(window));
+}
+Input Input::Answer(int button) {
+  return Make(Kind::kAnswer, {}, button);
+}
+Input Input::CloseMessageBox() {
+  return Make(Kind::kCloseMessageBox);
+}
+Input Input::Choose(uint32_t command) {
+  return Make(Kind::kChoose, {}, command);
+}
+Input Input::DismissMenu() {
+  return Make(Kind::kDismissMenu);
+}
+Input Input::Tray(uint32_t mouse_message) {
+  return Make(Kind::kTray, {}, mouse_message);
+}
+
+std::string Input::Describe() const {
+  static constexpr const char* kNames[] = {
+      "advance", "click", "click-row", "dblclick", "rclick", "select",    "type",   "check",   "blur", "key",
+      "spin",    "page",  "close",     "minimize", "answer", "close-box", "choose", "dismiss", "tray"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Kind::kTray) + 1);
+  std::string out = kNames[static_cast<size_t>(kind)];
+  if (!target.label.empty()) out += ' ' + target.label;
+  switch (kind) {
+    case Kind::kBlur:
+    case Kind::kClick:
+    case Kind::kClose:
+    case Kind::kMinimize:
+    case Kind::kCloseMessageBox:
+    case Kind::kDismissMenu:
+      break;
+    case Kind::kType:
+      out += ' ' + Quoted(text);
+      break;
+    default:
+      out += ' ' + std::to_string(number);
+      break;
+  }
+  return out;
+}
+
+// ---- HeadlessBackend
+
+HeadlessBackend::HeadlessBackend(VirtualClock& clock)
+    : clock_(clock), ui_thread_(std::this_thread::get_id()) {}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::Queue(Input input) {
+  inputs_.push_back(std::move(input));
+}
+
+void HeadlessBackend::RunUntilIdle() {
+  Wait top;
+  top.kind = WaitKind::kTop;
+  Run(top);
+}
+
+void HeadlessBackend::Advance(uint64_t ms) {
+  Queue(Input::Advance(ms));
+  RunUntilIdle();
+}
+
+bool HeadlessBackend::Finished(const Wait& wait) const {
+  switch (wait.kind) {
+    case WaitKind::kTop:
+      return false;
+    case WaitKind::kModal:
+      return wait.frame->ended || !wait.frame->window || !wait.frame->window->IsWindow();
+    case WaitKind::kMessageBox:
+    case WaitKind::kMenu:
+      return wait.done;
+  }
+  return true;
+}
+
+HeadlessBackend::Timer* HeadlessBackend::EarliestDue(uint64_t now) {
+  Timer* best = nullptr;
+  for (Timer& timer : timers_) {
+    if (timer.due > now) continue;
+    if (!best || timer.due < best->due || (timer.due == best->due && timer.order < best->order))
+      best = &timer;
+  }
+  return best;
+}
+
+uint64_t HeadlessBackend::NextDue() const {
+  uint64_t next = std::numeric_limits<uint64_t>::max();
+  for (const Timer& timer : timers_) next = std::min(next, timer.due);
+  return next;
+}
+
+void HeadlessBackend::Step() {
+  if (++steps_without_progress_ > kRunawayLimit) {
+    std::fprintf(stderr, "headless UI: %llu messages at %llu ms without time passing or input being taken\n",
+                 static_cast<unsigned long long>(kRunawayLimit),
+                 static_cast<unsigned long long>(clock_.NowMs()));
+    std::abort();
+  }
+}
+
+void HeadlessBackend::Run(Wait& wait) {
+  waits_.push_back(&wait);
+  // The end of the advance this loop took from the queue; none while has_target is false.
+  bool has_target = false;
+  uint64_t target = 0;
+  for (;;) {
+    if (Finished(wait)) break;
+    Step();
+    if (!posted_.empty()) {
+      Posted posted = posted_.front();
+      posted_.pop_front();
+      posted.window->SendMessage(posted.message, posted.wparam, posted.lparam);
+      continue;
+    }
+    uint64_t now = clock_.NowMs();
+    if (Timer* timer = EarliestDue(now)) {
+      CWnd* window = timer->window;
+      uint32_t id = timer->id;
+      timer->due = SaturatingAdd(now, timer->period);
+      window->SendMessage(kWmTimer, id, 0);
+      continue;
+    }
+    if (has_target) {
+      if (now < target) {
+        clock_.AdvanceTo(std::min(target, NextDue()));
+        Progress();
+        continue;
+      }
+      has_target = false;
+    }
+    if (!inputs_.empty()) {
+      Input input = std::move(inputs_.front());
+      inputs_.pop_front();
+      Progress();
+      if (input.kind == Input::Kind::kAdvance) {
+        has_target = true;
+        target = SaturatingAdd(now, static_cast<uint64_t>(input.number));
+        Log(input, InputResult::Ok());
+      } else {
+        Apply(input);
+      }
+      continue;
+    }
+    if (wait.kind == WaitKind::kTop) break;
+    if (idle_hook_) {
+      idle_hook_();
+      if (!inputs_.empty() || !posted_.empty()) continue;
+    }
+    stalls_.push_back(wait.what + " waited at " + std::to_string(now) + " ms for input that never came");
+    wait.done = true;
+    wait.result = 0;
+    if (wait.frame) {
+      wait.frame->ended = true;
+      wait.frame->result = -1;
+    }
+    break;
+  }
+  waits_.pop_back();
+}
+
+HeadlessBackend::Wait* HeadlessBackend::Innermost(WaitKind kind) {
+  if (waits_.empty() || waits_.back()->kind != kind) return nullptr;
+  return waits_.back();
+}
+
+bool HeadlessBackend::MessageBoxOpen() const {
+  return !waits_.empty() && waits_.back()->kind == WaitKind::kMessageBox;
+}
+
+bool HeadlessBackend::MenuOpen() const {
+  return !waits_.empty() && waits_.back()->kind == WaitKind::kMenu;
+}
+
+void HeadlessBackend::Log(const Input& input, const InputResult& result) {
+  input_log_.push_back({input.Describe(), result.accepted, result.note, clock_.NowMs()});
+}
+
+void HeadlessBackend::Apply(const Input& input) {
+  InputResult result;
+  switch (input.kind) {
+    case Input::Kind::kAnswer:
+    case Input::Kind::kCloseMessageBox: {
+      Wait* box = Innermost(WaitKind::kMessageBox);
+      if (!box) {
+        result = InputResult::Refused("no message box is open");
+        break;
+      }
+      std::optional<int> answer;
+      if (input.kind == Input::Kind::kCloseMessageBox) {
+        answer = CloseAnswer(box->box_type);
+        if (!answer) result = InputResult::Refused("this message box closes only by its buttons");
+      } else {
+        std::vector<int> buttons = ButtonsOf(box->box_type);
+        if (std::find(buttons.begin(), buttons.end(), input.number) != buttons.end()) {
+          answer = static_cast<int>(input.number);
+        } else {
+          result = InputResult::Refused("the message box has no button " + std::to_string(input.number));
+        }
+      }
+      if (answer) {
+        box->done = true;
+        box->result = *answer;
+      }
+      break;
+    }
+    case Input::Kind::kChoose:
+    case Input::Kind::kDismissMenu: {
+      Wait* menu = Innermost(WaitKind::kMenu);
+      if (!menu) {
+        result = InputResult::Refused("no menu is open");
+      } else if (input.kind == Input::Kind::kDismissMenu) {
+        menu->done = true;
+        menu->result = 0;
+      } else if (!menu->menu->IsChoosable(static_cast<uint32_t>(input.number))) {
+        result =
+            InputResult::Refused("the menu has no command " + std::to_string(input.number) + " to choose");
+      } else {
+        menu->done = true;
+        menu->result = static_cast<int>(input.number);
+      }
+      break;
+    }
+    case Input::Kind::kTray:
+      result = MenuOpen() ? InputResult::Refused("a menu is open") : ApplyTray(input);
+      break;
+    default:
+      if (MessageBoxOpen()) {
+        result = InputResult::Refused("a message box is open");
+      } else if (MenuOpen()) {
+        result = InputResult::Refused("a menu is open");
+      } else {
+        result = ApplyWindowInput(input);
+      }
+      break;
+  }
+  Log(input, result);
+}
+
+InputResult HeadlessBackend::ApplyWindowInput(const Input& input) {
+  CWnd* wnd = input.target.Resolve();
+  if (!wnd) return InputResult::Refused("no window " + input.target.label);
+  int number = static_cast<int>(std::clamp<int64_t>(input.number, INT32_MIN, INT32_MAX));
+  switch (input.kind) {
+    case Input::Kind::kClick:
+      return user_input::Click(*wnd);
+    case Input::Kind::kClickRow:
+      return user_input::ClickRow(*wnd, number);
+    case Input::Kind::kDoubleClick:
+      return user_input::DoubleClick(*wnd, number);
+    case Input::Kind::kRightClick:
+      return user_input::RightClick(*wnd, number);
+    case Input::Kind::kSelect:
+      return user_input::Select(*wnd, number);
+    case Input::Kind::kType:
+      return user_input::Type(*wnd, input.text);
+    case Input::Kind::kCheck:
+      return user_input::Check(*wnd, number);
+    case Input::Kind::kBlur:
+      return user_input::Blur(*wnd);
+    case Input::Kind::kKey:
+      return user_input::Key(*wnd, static_cast<uint32_t>(number));
+    case Input::Kind::kSpin:
+      return user_input::Spin(*wnd, number);
+    case Input::Kind::kPage:
+      return user_input::SelectPage(*wnd, number);
+    case Input::Kind::kClose:
+      return user_input::Close(*wnd);
+    case Input::Kind::kMinimize:
+      return user_input::Minimize(*wnd);
+    default:
+      return InputResult::Refused("not a window input");
+  }
+}
+
+InputResult HeadlessBackend::ApplyTray(const Input& input) {
+  if (tray_.empty()) return InputResult::Refused("no tray icon");
+  TrayIconState icon = tray_.front();
+  if (!icon.owner || !icon.owner->IsWindow()) return InputResult::Refused("the tray icon's window is gone");
+  std::vector<uint32_t> events;
+  switch (input.number) {
+    case kWmRButtonDown:
+      events = {kWmRButtonDown, kWmRButtonUp};
+      break;
+    case kWmLButtonDblClk:
+      events = {kWmLButtonDown, kWmLButtonUp, kWmLButtonDblClk, kWmLButtonUp};
+      break;
+    default:
+      events = {kWmLButtonDown, kWmLButtonUp};
+      break;
+  }
+  Ui::DispatchScope scope(*icon.owner->GetUi());
+  for (uint32_t event : events) {
+    if (!icon.owner->IsWindow()) break;
+    icon.owner->SendMessage(icon.callback_message, icon.id, static_cast<LParam>(event));
+  }
+  return InputResult::Ok();
+}
+
+void HeadlessBackend::RunModalLoop(ModalFrame& frame) {
+  Wait wait;
+  wait.kind = WaitKind::kModal;
+  wait.frame = &frame;
+  wait.what = frame.window ? LabelOf(*frame.window, 0) : std::string("modal loop");
+  Run(wait);
+}
+
+void HeadlessBackend::EndModalLoop(ModalFrame&) {}
+
+int HeadlessBackend::MessageBox(const MessageBoxRequest& request) {
+  MessageBoxRecord record;
+  record.owner = request.owner ? request.owner->GetWindowText() : std::string();
+  record.text = request.text;
+  record.caption = request.caption;
+  record.type = request.type;
+  record.at_ms = clock_.NowMs();
+  if (!IsUiThread()) {
+    record.answer = DefaultButton(request.type);
+    record.other_thread = true;
+    std::lock_guard lock(box_mutex_);
+    boxes_.push_back(record);
+    return record.answer;
+  }
+  size_t index;
+  {
+    std::lock_guard lock(box_mutex_);
+    index = boxes_.size();
+    boxes_.push_back(record);
+  }
+  Wait wait;
+  wait.kind = WaitKind::kMessageBox;
+  wait.box_type = request.type;
+  wait.what = "message box " + Quoted(request.text);
+  Run(wait);
+  std::lock_guard lock(box_mutex_);
+  boxes_[index].answer = wait.result;
+  return wait.result;
+}
+
+std::vector<MessageBoxRecord> HeadlessBackend::MessageBoxes() const {
+  std::lock_guard lock(box_mutex_);
+  return boxes_;
+}
+
+uint32_t HeadlessBackend::TrackPopupMenu(const CMenu& menu, uint32_t, Point at, CWnd*) {
+  size_t index = menus_.size();
+  menus_.push_back({menu.Describe(), at, 0, clock_.NowMs()});
+  Wait wait;
+  wait.kind = WaitKind::kMenu;
+  wait.menu = &menu;
+  wait.what = "menu";
+  Run(wait);
+  menus_[index].chosen = static_cast<uint32_t>(wait.result);
+  return static_cast<uint32_t>(wait.result);
+}
+
+void HeadlessBackend::CreateNative(CWnd& wnd) {
+  if (wnd.NativeId() == 0) {
+    WindowId id = next_id_++;
+    wnd.AttachNative(id);
+    windows_[id] = &wnd;
+    if (!wnd.GetParent()) top_level_.push_back(&wnd);
+  }
+  for (CWnd* child : wnd.Children()) {
+    if (child->NativeId() == 0) CreateNative(*child);
+  }
+}
+
+void HeadlessBackend::Forget(CWnd& wnd) {
+  if (wnd.NativeId() != 0) windows_.erase(wnd.NativeId());
+  std::erase(top_level_, &wnd);
+  std::erase_if(timers_, [&wnd](const Timer& timer) { return timer.window == &wnd; });
+  std::erase_if(posted_, [&wnd](const Posted& posted) { return posted.window == &wnd; });
+  for (TrayIconState& icon : tray_) {
+    if (icon.owner == &wnd) icon.owner = nullptr;  // the icon stays until removed, with no window behind it
+  }
+  if (foreground_ == wnd.NativeId()) foreground_ = 0;
+}
+
+void HeadlessBackend::DestroyNative(CWnd& wnd) {
+  Forget(wnd);
+}
+
+void HeadlessBackend::Changed(CWnd&, Change) {}
+
+bool HeadlessBackend::SetTimer(CWnd& wnd, uint32_t id, uint32_t elapse_ms) {
+  uint64_t due = SaturatingAdd(clock_.NowMs(), elapse_ms);
+  for (Timer& timer : timers_) {
+    if (timer.window == &wnd && timer.id == id) {
+      timer.period = elapse_ms;
+      timer.due = due;
+      return true;
+    }
+  }
+  timers_.push_back({&wnd, id, elapse_ms, due, timer_order_++});
+  return true;
+}
+
+bool HeadlessBackend::KillTimer(CWnd& wnd, uint32_t id) {
+  return std::erase_if(timers_, [&](const Timer& timer) { return timer.window == &wnd && timer.id == id; }) >
+         0;
+}
+
+bool HeadlessBackend::PostMessage(CWnd& wnd, uint32_t message, WParam wparam, LParam lparam) {
+  posted_.push_back({&wnd, message, wparam, lparam});
+  return true;
+}
+
+uint32_t HeadlessBackend::RegisterWindowMessage(std::string_view name) {
+  if (name.empty()) return 0;
+  std::string key = Lower(name);
+  auto it = registered_.find(key);
+  if (it != registered_.end()) return it->second;
+  uint32_t number = kFirstRegisteredMessage + static_cast<uint32_t>(registered_.size());
+  if (number > kLastRegisteredMessage) return 0;
+  registered_[key] = number;
+  return number;
+}
+
+bool HeadlessBackend::NotifyIcon(NotifyIconOp op, const NotifyIconData& data) {
+  auto it = std::find_if(tray_.begin(), tray_.end(), [&](const TrayIconState& icon) {
+    return icon.owner == data.owner && icon.id == data.id;
+  });
+  auto apply = [&data](TrayIconState& icon) {
+    if (data.flags & kNifMessage) icon.callback_message = data.callback_message;
+    if (data.flags & kNifIcon) icon.icon = data.icon;
+    if (data.flags & kNifTip) icon.tip = data.tip.substr(0, NotifyIconData::kMaxTipLength);
+  };
+  switch (op) {
+    case NotifyIconOp::kAdd: {
+      if (it != tray_.end() || !data.owner) return false;
+      TrayIconState icon;
+      icon.owner = data.owner;
+      icon.id = data.id;
+      apply(icon);
+      tray_.push_back(icon);
+      return true;
+    }
+    case NotifyIconOp::kModify:
+      if (it == tray_.end()) return false;
+      apply(*it);
+      return true;
+    case NotifyIconOp::kDelete:
+      if (it == tray_.end()) return false;
+      tray_.erase(it);
+      return true;
+  }
+  return false;
+}
+
+WindowId HeadlessBackend::FindWindow(std::string_view caption) {
+  std::string wanted = Lower(caption);
+  for (CWnd* wnd : top_level_) {
+    if (Lower(wnd->GetWindowText()) == wanted) return wnd->NativeId();
+  }
+  return 0;
+}
+
+bool HeadlessBackend::SetForegroundWindow(WindowId window) {
+  if (!windows_.contains(window)) return false;
+  foreground_ = window;
+  return true;
+}
+
+bool HeadlessBackend::ShowWindow(WindowId window, int command) {
+  CWnd* wnd = FindByNativeId(window);
+  return wnd && wnd->ShowWindow(command);
+}
+
+std::vector<CWnd*> HeadlessBackend::TopLevelWindows() const {
+  return top_level_;
+}
+
+CWnd* HeadlessBackend::FindByNativeId(WindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+CWnd* HeadlessBackend::NewestWithTemplate(int template_id) const {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+    if (it->second->TemplateId() == template_id) return it->second;
+  }
+  return nullptr;
+}
+
+CWnd* HeadlessBackend::InnermostModal() const {
+  for (auto it = waits_.rbegin(); it != waits_.rend(); ++it) {
+    if ((*it)->kind == WaitKind::kModal && (*it)->frame->window && (*it)->frame->window->IsWindow()) {
+      return (*it)->frame->window;
+    }
+  }
+  return nullptr;
+}
+
+std::string HeadlessBackend::Dump() const {
+  return DumpWindows(top_level_);
+}
+
+std::vector<TimerState> HeadlessBackend::Timers() const {
+  std::vector<TimerState> out;
+  for (const Timer& timer : timers_) out.push_back({timer.window, timer.id, timer.period, timer.due});
+  return out;
+}
+
+}  // namespace wlan

@@ -1,0 +1,258 @@
+// The headless backend: windows live only in the framework's state, time is a VirtualClock, and the user is
+// a queue of inputs. Modal loops (DoModal, message boxes, tracked menus) take their input from the queue, so
+// a script that queues "click OK" before the code that opens a dialog runs deterministically.
+//
+// The loop, at every step: a modal wait that has ended returns; else the oldest posted message is delivered;
+// else the earliest timer that is due (due time, then the order timers were set) fires; else time moves
+// towards the target of the running "advance" (to the next timer or the target); else the next input is
+// taken. A timer due several times while the thread was busy (a handler that slept) fires once, and its next
+// period counts from then.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/virtual_clock.h"
+#include "ui/framework/backend.h"
+#include "ui/framework/input.h"
+
+namespace wlan {
+
+class CWnd;
+
+// The window an input is for, found when the input is taken (the window may not exist when it is queued).
+struct InputTarget {
+  std::function<CWnd*()> window;
+  int control = 0;  // 0: the window itself
+  std::string label;
+  CWnd* Resolve() const;
+};
+
+class HeadlessBackend;
+
+// A window given by the test.
+InputTarget On(CWnd& window, int control = 0);
+// The newest window made from that dialog template (a dialog or a page), found when the input is taken.
+InputTarget OnTemplate(HeadlessBackend& backend, int template_id, int control = 0);
+// The innermost modal dialog or sheet, found when the input is taken.
+InputTarget OnModal(HeadlessBackend& backend, int control = 0);
+
+struct Input {
+  enum class Kind {
+    kAdvance,  // let number ms of time pass
+    kClick,
+    kClickRow,
+    kDoubleClick,
+    kRightClick,
+    kSelect,
+    kType,
+    kCheck,
+    kBlur,
+    kKey,
+    kSpin,
+    kPage,
+    kClose,
+    kMinimize,
+    kAnswer,           // the open message box: number is the button (kIdOk...)
+    kCloseMessageBox,  // Escape or the close box of the open message box
+    kChoose,           // the open menu: number is the command
+    kDismissMenu,      // the open menu goes away without a choice
+    kTray,             // number is the mouse message (kWmLButtonDown, kWmRButtonDown, kWmLButtonDblClk)
+  };
+
+  Kind kind = Kind::kAdvance;
+  InputTarget target;
+  int64_t number = 0;
+  std::string text;
+
+  static Input Advance(uint64_t ms);
+  static Input Click(InputTarget target);
+  static Input ClickRow(InputTarget target, int row);
+  static Input DoubleClick(InputTarget target, int row);
+  static Input RightClick(InputTarget target, int row);
+  static Input Select(InputTarget target, int index);
+  static Input Type(InputTarget target, std::string text);
+  static Input Check(InputTarget target, int state);
+  static Input Blur(InputTarget target);
+  static Input Key(InputTarget target, uint32_t vk);
+  static Input Spin(InputTarget target, int steps);
+  static Input Page(InputTarget sheet, int page);
+  static Input Close(InputTarget window);
+  static Input Minimize(InputTarget window);
+  static Input Answer(int button);
+  static Input CloseMessageBox();
+  static Input Choose(uint32_t command);
+  static Input DismissMenu();
+  static Input TrayLeft() { return Tray(kWmLButtonDown); }
+  static Input TrayRight() { return Tray(kWmRButtonDown); }
+  static Input TrayDouble() { return Tray(kWmLButtonDblClk); }
+  static Input Tray(uint32_t mouse_message);
+
+  // "click dlg 226:1", "answer 6": for logs.
+  std::string Describe() const;
+};
+
+struct MessageBoxRecord {
+  std::string owner;  // caption of the owner window, empty if none
+  std::string text;
+  std::string caption;
+  uint32_t type = 0;
+  int answer = 0;
+  bool other_thread = false;  // shown off the user-interface thread and answered with its default button
+  uint64_t at_ms = 0;
+};
+
+struct MenuRecord {
+  std::string items;  // CMenu::Describe()
+  Point at;
+  uint32_t chosen = 0;
+  uint64_t at_ms = 0;
+};
+
+struct InputRecord {
+  std::string input;  // Input::Describe()
+  bool accepted = true;
+  std::string note;
+  uint64_t at_ms = 0;
+};
+
+struct TrayIconState {
+  CWnd* owner = nullptr;
+  uint32_t id = 0;
+  uint32_t callback_message = 0;
+  int icon = 0;
+  std::string tip;
+};
+
+struct TimerState {
+  CWnd* window = nullptr;
+  uint32_t id = 0;
+  uint32_t period_ms = 0;
+  uint64_t due_ms = 0;
+};
+
+class HeadlessBackend final : public UiBackend {
+ public:
+  // A bound on messages handled at one moment with no input taken: a handler that keeps posting to itself
+  // fails the run instead of hanging it.
+  static constexpr uint64_t kRunawayLimit = 1000000;
+
+  // The constructing thread is the user-interface thread and must drive clock.
+  explicit HeadlessBackend(VirtualClock& clock);
+  ~HeadlessBackend() override;
+
+  void Queue(Input input);
+  size_t QueuedInputs() const { return inputs_.size(); }
+  // Handles what is posted, due and queued until the queue is empty and nothing is due.
+  void RunUntilIdle();
+  // Queues an advance of ms and runs until idle.
+  void Advance(uint64_t ms);
+  // Asked when a modal wait has nothing to do; it may queue more input. If the queue stays empty the wait
+  // stalls: it is recorded in Stalls() and ends (a dialog with -1, a message box and a menu with 0).
+  void SetIdleHook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
+  void SetCursorPos(Point at) { cursor_ = at; }
+
+  // Inspection.
+  std::vector<CWnd*> TopLevelWindows() const;
+  CWnd* FindByNativeId(WindowId id) const;
+  CWnd* NewestWithTemplate(int template_id) const;
+  CWnd* InnermostModal() const;
+  std::string Dump() const;
+  std::vector<MessageBoxRecord> MessageBoxes() const;
+  const std::vector<MenuRecord>& Menus() const { return menus_; }
+  const std::vector<InputRecord>& Inputs() const { return input_log_; }
+  const std::vector<std::string>& Stalls() const { return stalls_; }
+  const std::vector<TrayIconState>& TrayIcons() const { return tray_; }
+  std::vector<TimerState> Timers() const;
+  WindowId Foreground() const { return foreground_; }
+  // True while a message box or menu waits for input.
+  bool MessageBoxOpen() const;
+  bool MenuOpen() const;
+
+  // UiBackend.
+  void CreateNative(CWnd& wnd) override;
+  void DestroyNative(CWnd& wnd) override;
+  void Changed(CWnd& wnd, Change what) override;
+  bool SetTimer(CWnd& wnd, uint32_t id, uint32_t elapse_ms) override;
+  bool KillTimer(CWnd& wnd, uint32_t id) override;
+  bool PostMessage(CWnd& wnd, uint32_t message, WParam wparam, LParam lparam) override;
+  uint32_t RegisterWindowMessage(std::string_view name) override;
+  void RunModalLoop(ModalFrame& frame) override;
+  void EndModalLoop(ModalFrame& frame) override;
+  int MessageBox(const MessageBoxRequest& request) override;
+  uint32_t TrackPopupMenu(const CMenu& menu, uint32_t flags, Point at, CWnd* owner) override;
+  bool NotifyIcon(NotifyIconOp op, const NotifyIconData& data) override;
+  Point CursorPos() override { return cursor_; }
+  WindowId FindWindow(std::string_view caption) override;
+  bool SetForegroundWindow(WindowId window) override;
+  bool ShowWindow(WindowId window, int command) override;
+  bool IsUiThread() const override { return std::this_thread::get_id() == ui_thread_; }
+
+ private:
+  enum class WaitKind { kTop, kModal, kMessageBox, kMenu };
+  struct Wait {
+    WaitKind kind = WaitKind::kTop;
+    ModalFrame* frame = nullptr;
+    uint32_t box_type = 0;
+    const CMenu* menu = nullptr;
+    bool done = false;
+    int result = 0;
+    std::string what;
+  };
+  struct Timer {
+    CWnd* window;
+    uint32_t id;
+    uint32_t period;
+    uint64_t due;
+    uint64_t order;
+  };
+  struct Posted {
+    CWnd* window;
+    uint32_t message;
+    WParam wparam;
+    LParam lparam;
+  };
+
+  void Run(Wait& wait);
+  bool Finished(const Wait& wait) const;
+  Timer* EarliestDue(uint64_t now);
+  uint64_t NextDue() const;
+  void Apply(const Input& input);
+  InputResult ApplyWindowInput(const Input& input);
+  InputResult ApplyTray(const Input& input);
+  Wait* Innermost(WaitKind kind);
+  void Log(const Input& input, const InputResult& result);
+  void Progress() { steps_without_progress_ = 0; }
+  void Step();
+  void Forget(CWnd& wnd);
+
+  VirtualClock& clock_;
+  std::thread::id ui_thread_;
+  std::deque<Input> inputs_;
+  std::deque<Posted> posted_;
+  std::vector<Timer> timers_;
+  uint64_t timer_order_ = 0;
+  std::vector<Wait*> waits_;
+  std::map<WindowId, CWnd*> windows_;
+  std::vector<CWnd*> top_level_;
+  WindowId next_id_ = 0x100;
+  std::map<std::string, uint32_t> registered_;
+  std::function<void()> idle_hook_;
+  Point cursor_{100, 100};
+  WindowId foreground_ = 0;
+  mutable std::mutex box_mutex_;  // message boxes may come from other threads
+  std::vector<MessageBoxRecord> boxes_;
+  std::vector<MenuRecord> menus_;
+  std::vector<InputRecord> input_log_;
+  std::vector<std::string> stalls_;
+  std::vector<TrayIconState> tray_;
+  uint64_t steps_without_progress_ = 0;
+};
+
+}  // namespace wlan
