@@ -5,7 +5,8 @@
 #include <condition_variable>
 #include <ctime>
 #include <future>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <limits>
 #include <mutex>
 #include <ostream>
@@ -87,16 +88,36 @@ TEST_F(VirtualClockTest, SleepersWakeInDeadlineOrder) {
             (std::vector<Event>{{"w50", 50}, {"w100", 100}, {"w200", 200}, {"w250", 250}, {"w300", 300}}));
 }
 
+// A latch over a mutex and a condition variable: std::latch's atomic wait misses wake-ups with the mingw-w64
+// runtime, which made this test hang under Wine now and then.
+class Latch {
+ public:
+  explicit Latch(int count) : count_(count) {}
+  void ArriveAndWait() {
+    std::unique_lock lock(mutex_);
+    if (--count_ == 0) {
+      all_.notify_all();
+      return;
+    }
+    all_.wait(lock, [this] { return count_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable all_;
+  int count_;
+};
+
 TEST_F(VirtualClockTest, EqualDeadlinesWakeTogetherAndBeforeLaterOnes) {
   // The three due at 100 meet while they count as running, which works only if one step woke them all:
   // woken one at a time, the first would hold time back until the stall limit aborts. Each then sleeps once
   // more, and time may not reach 101 before all three have woken at 100.
-  std::latch all_awake(3);
+  Latch all_awake(3);
   for (const char* name : {"a", "b", "c"}) {
     Spawn([this, name, &all_awake] {
       clock_.SleepMs(100);
       journal_.Note(name);
-      all_awake.arrive_and_wait();
+      all_awake.ArriveAndWait();
       clock_.SleepMs(1);
       journal_.Note(std::string(name) + "+1");
     });
