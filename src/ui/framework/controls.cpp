@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "ui/framework/inspect.h"
+#include "ui/framework/window_dump.h"
 #include "ui/framework/ui.h"
 
 namespace wlan {

@@ -1,6 +1,6 @@
 #include "ui/framework/menu.h"
 
-#include "ui/framework/inspect.h"
+#include "ui/framework/window_dump.h"
 #include "ui/framework/ui.h"
 #include "ui/framework/wnd.h"
 

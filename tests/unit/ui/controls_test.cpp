@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "ui/framework/inspect.h"
+#include "ui/framework/window_dump.h"
 #include "ui/ui_fixture.h"
 
 namespace wlan::testing_ui {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "ui/framework/inspect.h"
+#include "ui/framework/window_dump.h"
 #include "ui/ui_fixture.h"
 
 namespace wlan::testing_ui {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "ui/framework/inspect.h"
+#include "ui/framework/window_dump.h"
 #include "ui/framework/menu.h"
 #include "ui/framework/ui.h"
 #include "ui/framework/wnd.h"

@@ -1,4 +1,4 @@
-#include "ui/framework/inspect.h"
+#include "ui/framework/window_dump.h"
 
 #include <cstdio>
 
