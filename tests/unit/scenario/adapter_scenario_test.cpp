@@ -12,42 +12,11 @@
 #include "platform/virtual_clock.h"
 #include "security/supplicant_worker.h"
 #include "sim_control.h"
+#include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 
 namespace wlan {
 namespace {
-
-struct SimLibraries {
-  std::optional<BoundLibrary<AdapterLibrary>> adapter;
-  std::optional<BoundLibrary<Dot1xLibrary>> dot1x;
-  int32_t(WLAN_CDECL* load)(const char*, char*, int32_t) = nullptr;
-  int32_t(WLAN_CDECL* command)(const char*, char*, int32_t) = nullptr;
-  void(WLAN_CDECL* set_clock)(const WlanSimClock*) = nullptr;
-  int32_t(WLAN_CDECL* call_log)(char*, int32_t) = nullptr;
-  void(WLAN_CDECL* clear_call_log)() = nullptr;
-  int32_t(WLAN_CDECL* driver_keys)(char*, int32_t) = nullptr;
-  std::string error;
-};
-
-// Loaded once, the adapter library first as the program does; both keep process-wide state.
-SimLibraries& Libraries() {
-  static SimLibraries* loaded = [] {
-    auto* libs = new SimLibraries;
-    libs->adapter = LoadAdapterLibrary(WLAN_SIM_ADAPTER_LIBRARY, libs->error);
-    if (!libs->adapter) return libs;
-    ExportBinder binder(*libs->adapter->module);
-    binder.Bind(libs->load, "DudivoSim_LoadScenario");
-    binder.Bind(libs->command, "DudivoSim_Command");
-    binder.Bind(libs->set_clock, "DudivoSim_SetClock");
-    binder.Bind(libs->call_log, "DudivoSim_CallLog");
-    binder.Bind(libs->clear_call_log, "DudivoSim_ClearCallLog");
-    binder.Bind(libs->driver_keys, "DudivoSim_DriverKeysReg");
-    if (!binder.Complete()) libs->error = "missing control exports: " + binder.Missing();
-    libs->dot1x = LoadDot1xLibrary(WLAN_SIM_DOT1X_LIBRARY, libs->error);
-    return libs;
-  }();
-  return *loaded;
-}
 
 uint64_t WLAN_CDECL ClockNow(void* context) {
   return static_cast<VirtualClock*>(context)->NowMs();
@@ -83,28 +52,29 @@ class AdapterScenarioTest : public testing::Test {
     ASSERT_TRUE(libs_.adapter && libs_.dot1x && libs_.error.empty()) << libs_.error;
     clock_.SetStallLimit(std::chrono::milliseconds(60000));
     sim_clock_ = {&clock_, ClockNow, ClockSleep};
-    libs_.set_clock(&sim_clock_);
+    libs_.control.set_clock(&sim_clock_);
   }
   void TearDown() override {
     worker_.StopSupplicantWorker();
     if (libs_.adapter) {
       libs_.adapter->table.KvCloseAdapter(&handle_);
-      libs_.set_clock(nullptr);
+      libs_.control.set_clock(nullptr);
     }
   }
 
   void Load(const std::string& scenario_text) {
     char error[512] = {};
-    ASSERT_EQ(libs_.load(scenario_text.c_str(), error, sizeof error), 0) << error;
+    ASSERT_EQ(libs_.control.load(scenario_text.c_str(), error, sizeof error), 0) << error;
     std::string keys(64 * 1024, '\0');
-    keys.resize(static_cast<size_t>(libs_.driver_keys(keys.data(), static_cast<int32_t>(keys.size()))));
+    keys.resize(
+        static_cast<size_t>(libs_.control.driver_keys(keys.data(), static_cast<int32_t>(keys.size()))));
     RegImportResult imported = reg_.ImportReg(keys);
     ASSERT_TRUE(imported.ok) << imported.line << ": " << imported.message;
-    libs_.clear_call_log();
+    libs_.control.clear_call_log();
   }
   std::vector<std::string> CallLog() {
     std::string log(256 * 1024, '\0');
-    log.resize(static_cast<size_t>(libs_.call_log(log.data(), static_cast<int32_t>(log.size()))));
+    log.resize(static_cast<size_t>(libs_.control.call_log(log.data(), static_cast<int32_t>(log.size()))));
     std::vector<std::string> names;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
@@ -115,7 +85,7 @@ class AdapterScenarioTest : public testing::Test {
   }
   std::string Command(const std::string& command) {
     char reply[512] = {};
-    EXPECT_EQ(libs_.command(command.c_str(), reply, sizeof reply), 0) << command << ": " << reply;
+    EXPECT_EQ(libs_.control.command(command.c_str(), reply, sizeof reply), 0) << command << ": " << reply;
     return reply;
   }
   AdapterDiscovery::Result Discover() {
@@ -131,7 +101,7 @@ class AdapterScenarioTest : public testing::Test {
     store_.WriteLiveText(kStationMode, name, text);
   }
 
-  SimLibraries& libs_ = Libraries();
+  test::SimLibraries& libs_ = test::LoadedSimLibraries();
   VirtualClock clock_;
   WlanSimClock sim_clock_{};
   test::TempDir dir_;
@@ -173,7 +143,7 @@ TEST_F(AdapterScenarioTest, PcmciaAdapterOpensAfterTheDelay) {
 TEST_F(AdapterScenarioTest, EmptyStationRecordMakesExactlyTheseCalls) {
   Load(ReadScenario("open.scenario"));
   ASSERT_EQ(Discover(), AdapterDiscovery::Result::kOpened);
-  libs_.clear_call_log();
+  libs_.control.clear_call_log();
   ApplyLiveRecord(access_);
   const std::vector<std::string> expected = {"SetWL_NetworkType",
                                              "SetWL_AuthenticationMode",

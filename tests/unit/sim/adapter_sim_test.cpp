@@ -19,6 +19,7 @@
 #include "platform/posix/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
+#include "support/sim_libraries.h"
 #include "survey/scan_buffer.h"
 #include "survey/scan_decode.h"
 #include "wpa/eapol_key.h"
@@ -31,43 +32,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The control interface, bound by name like the exports.
-struct SimControl {
-  int32_t(WLAN_CDECL* load)(const char*, char*, int32_t) = nullptr;
-  int32_t(WLAN_CDECL* command)(const char*, char*, int32_t) = nullptr;
-  void(WLAN_CDECL* set_clock)(const WlanSimClock*) = nullptr;
-  int32_t(WLAN_CDECL* call_log)(char*, int32_t) = nullptr;
-  void(WLAN_CDECL* clear_call_log)(void) = nullptr;
-  int32_t(WLAN_CDECL* driver_keys)(char*, int32_t) = nullptr;
-};
-
-struct Loaded {
-  std::optional<BoundLibrary<AdapterLibrary>> bound;
-  SimControl control;
-  std::string error;
-};
-
-// Loaded once and kept: the library's world is process-wide, like the program's.
-Loaded& Library() {
-  static Loaded* loaded = [] {
-    auto* result = new Loaded;
-    result->bound = LoadAdapterLibrary(WLAN_SIM_ADAPTER_LIBRARY, result->error);
-    if (result->bound) {
-      ExportBinder binder(*result->bound->module);
-      binder.Bind(result->control.load, "DudivoSim_LoadScenario");
-      binder.Bind(result->control.command, "DudivoSim_Command");
-      binder.Bind(result->control.set_clock, "DudivoSim_SetClock");
-      binder.Bind(result->control.call_log, "DudivoSim_CallLog");
-      binder.Bind(result->control.clear_call_log, "DudivoSim_ClearCallLog");
-      binder.Bind(result->control.driver_keys, "DudivoSim_DriverKeysReg");
-      if (!binder.Complete()) {
-        result->error = "missing control exports: " + binder.Missing();
-        result->bound.reset();
-      }
-    }
-    return result;
-  }();
-  return *loaded;
+test::SimLibraries& Library() {
+  return test::LoadedSimLibraries();
 }
 
 Bytes Hex(std::string_view text) {
@@ -104,7 +70,7 @@ driver-version = 1.2.26.5
 class SimAdapterTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Library().bound) << Library().error;
+    ASSERT_TRUE(Library().adapter) << Library().error;
     clock_.SetStallLimit(std::chrono::milliseconds(60000));
     sim_clock_ = {&clock_, [](void* c) -> uint64_t { return static_cast<VirtualClock*>(c)->NowMs(); },
                   [](void* c, uint32_t ms) { static_cast<VirtualClock*>(c)->SleepMs(ms); }};
@@ -112,13 +78,13 @@ class SimAdapterTest : public testing::Test {
     control().clear_call_log();
   }
   void TearDown() override {
-    if (!Library().bound) return;
+    if (!Library().adapter) return;
     control().set_clock(nullptr);
     Command("ok");
   }
 
-  const AdapterLibrary& lib() { return Library().bound->table; }
-  const SimControl& control() { return Library().control; }
+  const AdapterLibrary& lib() { return Library().adapter->table; }
+  const test::SimControl& control() { return Library().control; }
 
   void Load(std::string_view text) {
     char error[512] = "";

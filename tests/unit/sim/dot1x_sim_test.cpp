@@ -19,6 +19,7 @@
 #include "platform/virtual_clock.h"
 #include "security/dot1x_library.h"
 #include "sim_control.h"
+#include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 
 namespace wlan {
@@ -26,38 +27,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct SimControl {
-  int32_t(WLAN_CDECL* load)(const char*, char*, int32_t) = nullptr;
-  int32_t(WLAN_CDECL* command)(const char*, char*, int32_t) = nullptr;
-  void(WLAN_CDECL* set_clock)(const WlanSimClock*) = nullptr;
-};
-
-struct Loaded {
-  std::optional<BoundLibrary<AdapterLibrary>> adapter;
-  std::optional<BoundLibrary<Dot1xLibrary>> dot1x;
-  SimControl control;
-  std::string error;
-};
-
-// Loaded once and kept, the adapter first as the program does; both libraries keep process-wide state.
-Loaded& Libraries() {
-  static Loaded* loaded = [] {
-    auto* result = new Loaded;
-    result->adapter = LoadAdapterLibrary(WLAN_SIM_ADAPTER_LIBRARY, result->error);
-    if (!result->adapter) return result;
-    ExportBinder binder(*result->adapter->module);
-    binder.Bind(result->control.load, "DudivoSim_LoadScenario");
-    binder.Bind(result->control.command, "DudivoSim_Command");
-    binder.Bind(result->control.set_clock, "DudivoSim_SetClock");
-    if (!binder.Complete()) {
-      result->error = "missing control exports: " + binder.Missing();
-      result->adapter.reset();
-      return result;
-    }
-    result->dot1x = LoadDot1xLibrary(WLAN_SIM_DOT1X_LIBRARY, result->error);
-    return result;
-  }();
-  return *loaded;
+test::SimLibraries& Libraries() {
+  return test::LoadedSimLibraries();
 }
 
 Bytes Hex(std::string_view text) {

@@ -1,0 +1,28 @@
+#include "support/sim_libraries.h"
+
+namespace wlan::test {
+
+SimLibraries& LoadedSimLibraries() {
+  static SimLibraries* loaded = [] {
+    auto* libs = new SimLibraries;
+    libs->adapter = LoadAdapterLibrary(WLAN_SIM_ADAPTER_LIBRARY, libs->error);
+    if (!libs->adapter) return libs;
+    ExportBinder binder(*libs->adapter->module);
+    binder.Bind(libs->control.load, "DudivoSim_LoadScenario");
+    binder.Bind(libs->control.command, "DudivoSim_Command");
+    binder.Bind(libs->control.set_clock, "DudivoSim_SetClock");
+    binder.Bind(libs->control.call_log, "DudivoSim_CallLog");
+    binder.Bind(libs->control.clear_call_log, "DudivoSim_ClearCallLog");
+    binder.Bind(libs->control.driver_keys, "DudivoSim_DriverKeysReg");
+    if (!binder.Complete()) {
+      libs->error = "missing control exports: " + binder.Missing();
+      libs->adapter.reset();
+      return libs;
+    }
+    libs->dot1x = LoadDot1xLibrary(WLAN_SIM_DOT1X_LIBRARY, libs->error);
+    return libs;
+  }();
+  return *loaded;
+}
+
+}  // namespace wlan::test
