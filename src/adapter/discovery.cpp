@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "adapter/apply.h"
+#include "platform/little_endian.h"
 
 namespace wlan {
 namespace {
@@ -104,8 +105,7 @@ int AdapterDiscovery::QueryUSBMode() {
   if (!lib.KvOpenAdapter || lib.KvOpenAdapter(&a_.handle) == 0) return -1;
   std::array<uint8_t, 12> buffer = {12, 0, 0, 0, 0x73, 0, 0, 0, 0, 0, 0, 0};
   if (!lib.ReadOid || lib.ReadOid(&a_.handle, WLAN_OID_VENDOR_COMMAND, buffer.data(), 12) != 0) return 0;
-  const uint32_t value =
-      buffer[8] | buffer[9] << 8 | buffer[10] << 16 | static_cast<uint32_t>(buffer[11]) << 24;
+  const uint32_t value = GetLe32(&buffer[8]);
   return value == 1 ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "adapter/adapter_access.h"
+#include "platform/little_endian.h"
 #include "store/hex_text.h"
 
 namespace wlan {
@@ -18,8 +19,9 @@ int ApplyInt(AdapterAccess& a, IntSetter call, std::string_view value_name, int 
 int SendVendorCommand(AdapterAccess& a, uint32_t command, uint32_t value) {
   if (!a.lib.KvOpenAdapter || a.lib.KvOpenAdapter(&a.handle) == 0 || !a.lib.WriteOid) return -1;
   std::array<uint8_t, 12> buffer{};
-  const uint32_t words[3] = {12, command, value};
-  for (size_t i = 0; i < 12; ++i) buffer[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
+  PutLe32(&buffer[0], 12);
+  PutLe32(&buffer[4], command);
+  PutLe32(&buffer[8], value);
   return a.lib.WriteOid(&a.handle, WLAN_OID_VENDOR_COMMAND, buffer.data(), 12) == 0 ? 0 : -1;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "adapter/apply.h"
+#include "platform/little_endian.h"
 #include "store/hex_text.h"
 
 namespace wlan {
@@ -26,14 +27,6 @@ int32_t WLAN_CDECL ReadElementCallback(int32_t element_id, uint8_t* out) {
 // Same on every run; the library only needs it to be constant.
 constexpr uint8_t kFixedContextValue[16] = {'W', 'l', 'a', 'n', 'U', 't', 'i', 'l',
                                             'i', 't', 'y', 'K', 'e', 'y', 'C', 'x'};
-
-void PutWord(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t GetWord(const uint8_t* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
 
 template <size_t N>
 void CopyText(char (&field)[N], std::string_view text) {
@@ -278,8 +271,8 @@ void SupplicantWorker::RunLoop(Run run, const LiveValues& live, bool tls, const 
       std::array<uint8_t, kPmkidSize> pmkid{};
       dot1x_->Get_PMKID(context.pmk, bssid.data(), own_mac.data(), pmkid.data());
       std::array<uint8_t, 32> message{};
-      PutWord(&message[0], 32);
-      PutWord(&message[4], 1);
+      PutLe32(&message[0], 32);
+      PutLe32(&message[4], 1);
       std::memcpy(&message[8], bssid.data(), 6);
       std::memcpy(&message[14], pmkid.data(), pmkid.size());
       if (a_.lib.WriteOid) a_.lib.WriteOid(&a_.handle, WLAN_OID_PMKID, message.data(), 32);
@@ -339,21 +332,21 @@ void SupplicantWorker::InstallKey(const uint8_t* rsc, const uint8_t* key, int32_
   const size_t k = static_cast<size_t>(length);
   if (dynamic_wep_) {
     std::vector<uint8_t> message(k + 15, 0);
-    PutWord(&message[0], static_cast<uint32_t>(k + 15));
-    PutWord(&message[4], static_cast<uint32_t>(index) | (kind == kKeyKindPairwise ? 0x80000000u : 0));
-    PutWord(&message[8], static_cast<uint32_t>(k));
+    PutLe32(&message[0], static_cast<uint32_t>(k + 15));
+    PutLe32(&message[4], static_cast<uint32_t>(index) | (kind == kKeyKindPairwise ? 0x80000000u : 0));
+    PutLe32(&message[8], static_cast<uint32_t>(k));
     std::memcpy(&message[12], key, k);
     a_.lib.WriteOid(&a_.handle, WLAN_OID_ADD_WEP, message.data(), static_cast<int32_t>(message.size()));
     std::fill(message.begin(), message.end(), uint8_t{0});
     return;
   }
   std::vector<uint8_t> message(k + 39, 0);
-  PutWord(&message[0], static_cast<uint32_t>(k + 39));
+  PutLe32(&message[0], static_cast<uint32_t>(k + 39));
   uint32_t index_word = 0x20000000u;
   if (kind == kKeyKindPairwise) index_word = 0xE0000000u;
   if (kind == kKeyKindGroup) index_word = 0x20000000u + static_cast<uint32_t>(index);
-  PutWord(&message[4], index_word);
-  PutWord(&message[8], static_cast<uint32_t>(k));
+  PutLe32(&message[4], index_word);
+  PutLe32(&message[8], static_cast<uint32_t>(k));
   if (a_.lib.QueryWL_BSSID) a_.lib.QueryWL_BSSID(&a_.handle, &message[12]);
   if (rsc) std::memcpy(&message[24], rsc, 8);
   std::memcpy(&message[32], key, k);
@@ -368,8 +361,8 @@ int32_t SupplicantWorker::ReadElement(int32_t element_id, uint8_t* out) {
                                         static_cast<int32_t>(info.size()));
   if (result != 0) return result;
   // The offsets come from the driver: the walk stays inside the buffer whatever they say.
-  const uint32_t request = GetWord(&info[20]);
-  const uint32_t response = GetWord(&info[36]);
+  const uint32_t request = GetLe32(&info[20]);
+  const uint32_t response = GetLe32(&info[36]);
   if (request >= info.size() || response < request) return 0;
   size_t position = request;
   const size_t end = std::min<size_t>(static_cast<size_t>(response) + 1, info.size());

@@ -16,6 +16,7 @@
 
 #include "adapter/adapter_library.h"
 #include "platform/gcrypt_init.h"
+#include "platform/little_endian.h"
 #include "platform/posix/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
@@ -37,24 +38,10 @@ test::SimLibraries& Library() {
 }
 
 Bytes Hex(std::string_view text) {
-  Bytes bytes;
-  for (size_t i = 0; i + 1 < text.size();) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return bytes;
+  return test::HexBytes(text);
 }
-
 uint32_t Le32(const uint8_t* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
-void PutLe32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+  return GetLe32(at);
 }
 
 constexpr std::string_view kOneAdapter = R"(

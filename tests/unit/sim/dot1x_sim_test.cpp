@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "adapter/adapter_library.h"
+#include "platform/little_endian.h"
 #include "platform/virtual_clock.h"
 #include "security/dot1x_library.h"
 #include "sim_control.h"
@@ -32,23 +33,10 @@ test::SimLibraries& Libraries() {
 }
 
 Bytes Hex(std::string_view text) {
-  Bytes bytes;
-  for (size_t i = 0; i + 1 < text.size();) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
-    i += 2;
-  }
-  return bytes;
+  return test::HexBytes(text);
 }
-
 uint32_t Le32(const uint8_t* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-void PutLe32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+  return GetLe32(at);
 }
 
 // The program widens certificate names one character to one 16-bit unit, zero-ended.

@@ -1,6 +1,16 @@
 #include "support/sim_libraries.h"
 
+#include "store/hex_text.h"
+
 namespace wlan::test {
+
+std::vector<uint8_t> HexBytes(std::string_view text) {
+  size_t digits = 0;
+  for (char c : text) digits += c != ' ';
+  std::vector<uint8_t> bytes(digits / 2);
+  HexTextToBytes(text, bytes);
+  return bytes;
+}
 
 SimLibraries& LoadedSimLibraries() {
   static SimLibraries* loaded = [] {

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "adapter/adapter_library.h"
 #include "security/dot1x_library.h"
@@ -26,6 +28,9 @@ struct SimLibraries {
   SimControl control;
   std::string error;
 };
+
+// The bytes of hex pairs with optional blanks, as the program's own reader takes them.
+std::vector<uint8_t> HexBytes(std::string_view text);
 
 // Kept for the whole process: both libraries keep process-wide state, like the program's.
 SimLibraries& LoadedSimLibraries();

@@ -1,0 +1,16 @@
+// 32-bit little-endian fields of the buffers shared with the libraries, read and written byte by byte.
+#pragma once
+
+#include <cstdint>
+
+namespace wlan {
+
+inline uint32_t GetLe32(const uint8_t* at) {
+  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+inline void PutLe32(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace wlan
