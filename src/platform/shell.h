@@ -1,0 +1,34 @@
+// Running another program through the shell (the help viewer, the address tool).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wlan {
+
+struct ShellRequest {
+  std::string verb;  // "open"
+  std::string file;  // "hh.exe"
+  std::string parameters;
+  int show = 1;  // SW_SHOWNORMAL
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Starts the program without the shell's error dialogs; false when it could not be started.
+  virtual bool Execute(const ShellRequest& request) = 0;
+};
+
+// Keeps what was asked, for tests and the automation driver; starts nothing.
+class RecordingShell final : public Shell {
+ public:
+  bool Execute(const ShellRequest& request) override {
+    requests.push_back(request);
+    return succeed;
+  }
+  std::vector<ShellRequest> requests;
+  bool succeed = true;
+};
+
+}  // namespace wlan
