@@ -1,0 +1,10 @@
+// The program's dialog templates, menus and string table.
+#pragma once
+
+#include "ui/framework/resources.h"
+
+namespace wlan {
+
+const ResourceSource& ProgramResources();
+
+}  // namespace wlan
