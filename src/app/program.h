@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/instance_gate.h"
 #include "platform/profile_file.h"
 #include "platform/registry.h"
 #include "platform/secret_box.h"
@@ -26,6 +27,7 @@ struct ProgramPorts {
   SecretBox& secrets;         // secrets at rest
   Clock& clock;
   Shell& shell;
+  InstanceGate& instances;  // at most one running instance per user
   UiBackend& backend;
   const ResourceSource& resources;
   // The program's full path as the system reports it (the configuration file and language files sit beside it).
