@@ -62,6 +62,7 @@ AppContext::AppContext(ProgramPorts& program_ports, std::string application_name
     : ports(program_ports),
       ui(program_ports.backend, &program_ports.resources),
       paths(ProgramPaths::FromModule(program_ports.module_path)),
+      language(program_ports.files),
       profile(program_ports.user, application_name),
       store(profile, program_ports.secrets, operating_mode),
       absent_lib_(AbsentAdapterLibrary()),
@@ -77,13 +78,12 @@ AppContext::~AppContext() {
 
 void AppContext::LoadLibraries() {
   if (supplicant_) return;
-  std::string adapter_path = ports.adapter_library_path.empty()
-                                 ? Joined(paths.directory, kAdapterLibraryFile)
-                                 : ports.adapter_library_path;
+  std::string adapter_path = ports.adapter_library_path.empty() ? Joined(paths.directory, kAdapterLibraryFile)
+                                                                : ports.adapter_library_path;
   adapter_lib_ = LoadAdapterLibrary(adapter_path, adapter_error_);
   if (adapter_lib_) lib_ = &adapter_lib_->table;
-  std::string dot1x_path =
-      ports.dot1x_library_path.empty() ? Joined(paths.directory, kDot1xLibraryFile) : ports.dot1x_library_path;
+  std::string dot1x_path = ports.dot1x_library_path.empty() ? Joined(paths.directory, kDot1xLibraryFile)
+                                                            : ports.dot1x_library_path;
   dot1x_ = LoadDot1xLibrary(dot1x_path, dot1x_error_);
 
   access_ = std::make_unique<AdapterAccess>(

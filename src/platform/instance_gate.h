@@ -1,6 +1,6 @@
-// Which instance of the program runs: a named hold that one process (or, headless, one program instance) has at
-// a time, released when the holder ends. The registry handshake of a second start asks a running instance to
-// leave; the gate makes sure the newcomer only runs once it has.
+// Which instance of the program runs: a named hold that one process (or, headless, one program instance) has
+// at a time, released when the holder ends. The registry handshake of a second start asks a running instance
+// to leave; the gate makes sure the newcomer only runs once it has.
 #pragma once
 
 #include <memory>

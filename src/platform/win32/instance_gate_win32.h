@@ -1,5 +1,5 @@
-// The instance gate as a named mutex of the user's session: the system releases it when the process ends, even
-// after a crash.
+// The instance gate as a named mutex of the user's session: the system releases it when the process ends,
+// even after a crash.
 #pragma once
 
 #include "platform/instance_gate.h"

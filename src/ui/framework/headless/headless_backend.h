@@ -204,7 +204,9 @@ class HeadlessBackend final : public UiBackend {
     bool done = false;
     int result = 0;
     std::string what;
+    std::string caption;  // of a message box
   };
+  static constexpr WindowId kMessageBoxWindowBase = 0x7F000000;
   struct Timer {
     CWnd* window;
     uint32_t id;
