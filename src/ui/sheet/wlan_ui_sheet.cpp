@@ -41,6 +41,10 @@ CWlanUISheet::CWlanUISheet(AppContext& context, std::string caption)
 }
 
 CWlanUISheet::~CWlanUISheet() {
+  // The pages are members and go before the base classes: the window (and its shutdown steps) and the pages'
+  // links to the sheet must go first.
+  if (IsWindow()) DestroyWindow();
+  while (GetPageCount() > 0) RemovePage(0);
   if (ctx_.main_sheet == this) ctx_.main_sheet = nullptr;
 }
 
