@@ -26,6 +26,8 @@ ProgramFixture::ProgramFixture()
     LoadScenarioFile("open.scenario");
   }
   std::filesystem::create_directories(dir_.path() / "program");
+  // The adapter of the stand-in's scenarios.
+  WriteProgramFile("WlanUtility.INI", "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n");
 }
 
 ProgramFixture::~ProgramFixture() {
