@@ -27,7 +27,8 @@ ProgramFixture::ProgramFixture()
   }
   std::filesystem::create_directories(dir_.path() / "program");
   // The adapter of the stand-in's scenarios.
-  WriteProgramFile("WlanUtility.INI", "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n");
+  WriteProgramFile("WlanUtility.INI",
+                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n");
 }
 
 ProgramFixture::~ProgramFixture() {
@@ -73,7 +74,7 @@ ProgramPorts ProgramFixture::Ports(std::vector<std::string> args) {
                       ProgramResources(),
                       ModulePath(),
                       std::move(args),
-                      WLAN_SIM_ADAPTER_LIBRARY,
+                      adapter_library_,
                       WLAN_SIM_DOT1X_LIBRARY};
 }
 

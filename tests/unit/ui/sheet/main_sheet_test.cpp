@@ -319,6 +319,25 @@ TEST_F(MainSheetTest, TrayMenuWithoutAdapterOffersOnlyExit) {
   EXPECT_TRUE(backend_.TrayIcons().empty());
 }
 
+TEST_F(MainSheetTest, MissingAdapterLibraryIsReportedAndTheProgramRunsWithoutAdapter) {
+  adapter_library_ = (dir_.path() / "nowhere" / "DUDIVO.dll").string();
+  ClearCallLog();
+  Run({
+      [&] { Queue(Input::Answer(kIdOk)); },
+      [&] {
+        EXPECT_FALSE(Ctx().AdapterOpen());
+        RightClickTray();
+        Queue(Input::Choose(kCmdExitNoAdapter));
+      },
+  });
+  ASSERT_EQ(backend_.MessageBoxes().size(), 1u);
+  EXPECT_NE(backend_.MessageBoxes()[0].text.find("nowhere"), std::string::npos)
+      << backend_.MessageBoxes()[0].text;
+  EXPECT_EQ(backend_.MessageBoxes()[0].type & kMbIconMask, kMbIconError);
+  EXPECT_TRUE(CallLog().empty()) << "the stand-in was never called";
+  EXPECT_TRUE(backend_.Stalls().empty());
+}
+
 TEST_F(MainSheetTest, TrayMenuAdjustments) {
   struct Case {
     const char* name;
