@@ -26,6 +26,9 @@ ProgramFixture::ProgramFixture()
     LoadScenarioFile("open.scenario");
   }
   std::filesystem::create_directories(dir_.path() / "program");
+  // The adapter of the stand-in's scenarios.
+  WriteProgramFile("WlanUtility.INI",
+                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n");
 }
 
 ProgramFixture::~ProgramFixture() {
@@ -71,7 +74,7 @@ ProgramPorts ProgramFixture::Ports(std::vector<std::string> args) {
                       ProgramResources(),
                       ModulePath(),
                       std::move(args),
-                      WLAN_SIM_ADAPTER_LIBRARY,
+                      adapter_library_,
                       WLAN_SIM_DOT1X_LIBRARY};
 }
 

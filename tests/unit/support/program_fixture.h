@@ -63,6 +63,9 @@ class ProgramFixture : public testing::Test {
   std::optional<uint32_t> UserDword(std::string_view name) const;
   std::string AppKey() const { return "Software\\OSTREL\\WlanUtility"; }
 
+  // Where the program loads its adapter library from; the stand-in unless a test says otherwise.
+  std::string adapter_library_ = WLAN_SIM_ADAPTER_LIBRARY;
+
   SimLibraries& libs_;
   VirtualClock clock_;
   WlanSimClock sim_clock_{};
