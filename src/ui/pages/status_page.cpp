@@ -182,15 +182,14 @@ bool CStatusPage::OnInitDialog() {
   ctx_.status = this;
   coexistence_ = -1;
   ctx_.operating_mode = kStationMode;
-  if (!discovery_)
-    discovery_.emplace(ctx_.Access(), ctx_.ports.machine, ctx_.config.MatchingDeviceId, *this);
+  if (!discovery_) discovery_.emplace(ctx_.Access(), ctx_.ports.machine, ctx_.config.MatchingDeviceId, *this);
   DiscoveryState& state = discovery_->State();
   state.adapter_open = false;
   state.pcmcia_wait_state = 0;
   state.usb_mode = 2;
 
-  for (auto [graph, frame_id] : {std::pair{&tx_graph_, status_ids::kTxGraphFrame},
-                                 std::pair{&rx_graph_, status_ids::kRxGraphFrame}}) {
+  for (auto [graph, frame_id] :
+       {std::pair{&tx_graph_, status_ids::kTxGraphFrame}, std::pair{&rx_graph_, status_ids::kRxGraphFrame}}) {
     if (graph->IsWindow()) graph->DestroyWindow();
     CWnd* frame = GetDlgItem(frame_id);
     graph->Create(kWsVisible, frame ? frame->GetWindowRect() : Rect{}, this, 0);
@@ -431,8 +430,8 @@ void CStatusPage::StatusUpdate() {
       network_type_text_ = ctx_.Text("MP_STA_Curr_Net_Type_PIBSS", "Pseudo IBSS");
       break;
     default:
-      network_type_text_ =
-          ctx_.Text("MP_STA_Curr_Net_Type_Unknown", "Unknown type") + "(" + std::to_string(network_type) + ")";
+      network_type_text_ = ctx_.Text("MP_STA_Curr_Net_Type_Unknown", "Unknown type") + "(" +
+                           std::to_string(network_type) + ")";
       break;
   }
 

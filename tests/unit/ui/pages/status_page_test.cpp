@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,8 +21,7 @@ namespace {
 using test::ProgramFixture;
 
 constexpr char kTitle[] = "Ostrel Brightlane Wireless Utility";
-constexpr char kIni[] =
-    "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n";
+constexpr char kIni[] = "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n";
 
 // One adapter of the program's kind; extra lines go into its record.
 std::string World(const std::string& system, const std::string& adapter, const std::string& networks) {
@@ -41,8 +41,8 @@ TEST(StatusFiguresTest, ChannelIsCorrectedByRegion) {
     int channel, region, shown;
   };
   const Case cases[] = {
-      {13, 0x10, 1}, {13, 0x30, 13}, {14, 0x30, 1}, {11, 0x00, 11}, {12, 0x00, 1}, {12, 0x20, 1},
-      {11, 0x20, 11}, {14, 0x40, 14}, {14, -1, 14}, {1, 0x10, 1},
+      {13, 0x10, 1}, {13, 0x30, 13}, {14, 0x30, 1},  {11, 0x00, 11}, {12, 0x00, 1},
+      {12, 0x20, 1}, {11, 0x20, 11}, {14, 0x40, 14}, {14, -1, 14},   {1, 0x10, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChannelForRegion(c.channel, c.region), c.shown) << c.channel << " on " << c.region;
@@ -66,8 +66,8 @@ TEST(StatusFiguresTest, SecurityTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 1, "Open-None"},  {1, 0, "Shared-WEP"}, {2, 0, "Auto-WEP"},      {3, 4, "WPA-TKIP"},
-      {4, 4, "WPAPSK-TKIP"}, {6, 6, "WPA2-AES"},   {7, 6, "WPA2PSK-AES"},   {5, 4, "Unknow-TKIP"},
+      {0, 1, "Open-None"},       {1, 0, "Shared-WEP"},    {2, 0, "Auto-WEP"},    {3, 4, "WPA-TKIP"},
+      {4, 4, "WPAPSK-TKIP"},     {6, 6, "WPA2-AES"},      {7, 6, "WPA2PSK-AES"}, {5, 4, "Unknow-TKIP"},
       {-1, -1, "Unknow-Unknow"}, {8, 2, "Unknow-Unknow"}, {0, 7, "Open-Unknow"},
   };
   for (const Case& c : cases)
@@ -89,8 +89,11 @@ TEST(StatusFiguresTest, SSIDTextsAreBoundedAndPrintable) {
       {"length beyond 32 is capped", {buffer.begin(), buffer.end()}, 45, "abcdefghijklmnopqrstuvwxyzabcdef"},
       {"length beyond the buffer", {'a', 'b'}, 10, "ab"},
       {"control bytes", {'A', 0x01, 'B', 0x7F, 0x1F}, 5, "A?B??"},
-      {"high bytes stay", {'C', 0xE9, 'f'}, 3, "C\xE9"
-                                                 "f"},
+      {"high bytes stay",
+       {'C', 0xE9, 'f'},
+       3,
+       "C\xE9"
+       "f"},
       {"a zero byte ends it", {'a', 0, 'b'}, 3, "a"},
       {"shorter length", {'a', 'b', 'c'}, 2, "ab"},
       {"negative length", {'a'}, -1, ""},
@@ -107,12 +110,9 @@ TEST(StatusFiguresTest, SignalAndQualityAverageTheSamplesTaken) {
     int strength;
   };
   const Case cases[] = {
-      {"one sample of -72", {-72, 0, 0, 0, 0, 0}, 1, 50},
-      {"-40 is full", {-40, 0, 0, 0, 0, 0}, 1, 100},
-      {"-105 is none", {-105, 0, 0, 0, 0, 0}, 1, 0},
-      {"two samples", {-72, -40, 0, 0, 0, 0}, 2, 75},
-      {"six samples", {-60, -60, -60, -60, -60, -60}, 6, 69},
-      {"no samples", {}, 0, 0},
+      {"one sample of -72", {-72, 0, 0, 0, 0, 0}, 1, 50},     {"-40 is full", {-40, 0, 0, 0, 0, 0}, 1, 100},
+      {"-105 is none", {-105, 0, 0, 0, 0, 0}, 1, 0},          {"two samples", {-72, -40, 0, 0, 0, 0}, 2, 75},
+      {"six samples", {-60, -60, -60, -60, -60, -60}, 6, 69}, {"no samples", {}, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(StrengthPercent(c.ring, c.samples), c.strength) << c.name;
   EXPECT_EQ(QualityPercent(Ring{100, 100, 100, 100, 100, 0}, 5), 100);
@@ -128,8 +128,12 @@ TEST(StatusFiguresTest, FrameScales) {
     int sample;
   };
   const Case cases[] = {
-      {2500, 3000, "3000", 83}, {0, 100, "100", 0},      {100, 100, "100", 100},
-      {101, 1000, "1000", 10},  {999, 1000, "1000", 99}, {1000, 2000, "2000", 50},
+      {2500, 3000, "3000", 83},
+      {0, 100, "100", 0},
+      {100, 100, "100", 100},
+      {101, 1000, "1000", 10},
+      {999, 1000, "1000", 99},
+      {1000, 2000, "2000", 50},
       {54321, 55000, "55000", 98},
       // What an unsigned counter gone backwards would give: no overflow of the scale.
       {4294964796u, 4294965000u, "4294965000", 99},
@@ -147,8 +151,6 @@ TEST(StatusFiguresTest, FrameScales) {
 
 class StatusPageTest : public ProgramFixture {
  protected:
-  StatusPageTest() { WriteProgramFile("WlanUtility.INI", kIni); }
-
   CStatusPage& Page() { return Sheet().StatusPage(); }
   std::string Box(int id) { return Page().GetDlgItemText(id); }
   int Meter(int id) {
@@ -176,11 +178,21 @@ class StatusPageTest : public ProgramFixture {
 
 TEST_F(StatusPageTest, ConnectedTickCallsTheLibraryInOrderAndFillsThePage) {
   LoadScenario(World("os = xp", "", OpenNetwork("quality = 80")));
-  const std::vector<std::string> expected = {
-      "QueryWL_DriverVersion", "QueryWL_CheckWZCStatus", "QueryWL_ConnectState", "QueryWL_ConnectState",
-      "QueryWL_NetworkType",   "QueryWL_BSSID",          "QueryWL_RSSI",         "QueryWL_CommQuality",
-      "KV_GetOSVersion",       "GetTxRxFrameCount",      "QueryWL_NetworkType",  "QueryWL_Channel",
-      "QueryWL_OperationRegionCode", "QueryWL_SSID",     "QueryWL_CurrentLinkSpeed"};
+  const std::vector<std::string> expected = {"QueryWL_DriverVersion",
+                                             "QueryWL_CheckWZCStatus",
+                                             "QueryWL_ConnectState",
+                                             "QueryWL_ConnectState",
+                                             "QueryWL_NetworkType",
+                                             "QueryWL_BSSID",
+                                             "QueryWL_RSSI",
+                                             "QueryWL_CommQuality",
+                                             "KV_GetOSVersion",
+                                             "GetTxRxFrameCount",
+                                             "QueryWL_NetworkType",
+                                             "QueryWL_Channel",
+                                             "QueryWL_OperationRegionCode",
+                                             "QueryWL_SSID",
+                                             "QueryWL_CurrentLinkSpeed"};
   std::vector<Step> steps;
   AddTicks(steps, 2);
   steps.push_back([&] {
@@ -272,9 +284,10 @@ TEST_F(StatusPageTest, SignalIsClampedAndAveragedOverTheSamplesTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LoadScenario(World("", "sensitivity = -120",
-                       "[network]\nssid = Open\nbssid = 00:1A:2B:3C:4D:10\nchannel = 6\nquality = 100\nrssi = " +
-                           std::to_string(c.rssi) + "\n"));
+    LoadScenario(
+        World("", "sensitivity = -120",
+              "[network]\nssid = Open\nbssid = 00:1A:2B:3C:4D:10\nchannel = 6\nquality = 100\nrssi = " +
+                  std::to_string(c.rssi) + "\n"));
     std::vector<Step> steps;
     AddTicks(steps, 5, [&](int k) {
       EXPECT_EQ(Meter(status_ids::kStrengthMeter), c.strength) << "tick " << k;
@@ -359,7 +372,8 @@ TEST_F(StatusPageTest, FailedQueriesLeaveTheirBoxesAsTheyWere) {
 }
 
 TEST_F(StatusPageTest, ControlCharactersOfAnSSIDAreShownAsQuestionMarks) {
-  LoadScenario(World("", "", "[network]\nssid = \"Cafe\\x01\\x7F\"\nbssid = 00:1A:2B:3C:4D:10\nchannel = 6\n"));
+  LoadScenario(
+      World("", "", "[network]\nssid = \"Cafe\\x01\\x7F\"\nbssid = 00:1A:2B:3C:4D:10\nchannel = 6\n"));
   std::vector<Step> steps;
   AddTicks(steps, 1, [&](int) {
     EXPECT_EQ(Box(status_ids::kSSID), "Cafe??");
@@ -391,23 +405,37 @@ TEST_F(StatusPageTest, FramesPerTickSetTheGraphScale) {
 
 TEST_F(StatusPageTest, ACounterThatStartsAgainCountsAsAFirstSample) {
   LoadScenario(World("", "", OpenNetwork("traffic = 2500 1200")));
+  // Every graph sample and scale of the run: the new adapter counts from 0 after 10000 frames were counted,
+  // which must not read as some four thousand million frames.
+  std::vector<std::string> scales;
+  auto watch = [&](int) {
+    const std::string scale = Box(status_ids::kGraphScale);
+    if (scales.empty() || scales.back() != scale) scales.push_back(scale);
+  };
   std::vector<Step> steps;
-  AddTicks(steps, 4);
+  AddTicks(steps, 4, watch);
   steps.push_back([&] {
     SimCommand("unplug");
     Advance(1000);
   });
   steps.push_back([&] {
+    ASSERT_FALSE(Page().Discovery()->adapter_open);
     SimCommand("plug");
     Advance(1000);
   });
-  AddTicks(steps, 3, [&](int) {
+  AddTicks(steps, 3, [&](int k) {
+    watch(k);
     EXPECT_EQ(Box(status_ids::kLinkStatus), "Connected to Access Point.");
-    // The new adapter counts from 0; 10000 frames had been counted before.
-    EXPECT_LE(Box(status_ids::kTxFrames).size(), 4u) << Box(status_ids::kTxFrames);
-    EXPECT_NE(Box(status_ids::kGraphScale).size(), 10u);
+    EXPECT_EQ(Box(status_ids::kTxFrames), "2500");
+  });
+  steps.push_back([&] {
+    const std::deque<int>& samples = Page().TransmitGraph().Samples();
+    ASSERT_GE(samples.size(), 8u);
+    EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 83);
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), 83), 6) << "three ticks before and after";
   });
   Run(steps);
+  EXPECT_EQ(scales, (std::vector<std::string>{"100", "3000"}));
 }
 
 TEST_F(StatusPageTest, ProfileNameIsTheLastProfileOfTheSSID) {
@@ -486,7 +514,8 @@ TEST_F(StatusPageTest, RotationTriesTheOtherProfilesInTurnWhileTheLinkIsDown) {
     EXPECT_EQ(Box(status_ids::kSSID), "");
     std::string ssid = Live("SSID");
     if (applied.empty() || applied.back() != ssid) applied.push_back(ssid);
-    if (indexes.empty() || indexes.back() != Page().RotationIndex()) indexes.push_back(Page().RotationIndex());
+    if (indexes.empty() || indexes.back() != Page().RotationIndex())
+      indexes.push_back(Page().RotationIndex());
   });
   Run(steps);
   EXPECT_EQ(applied, (std::vector<std::string>{"Gone", "NetB", "NetC", "NetB"}));
@@ -938,8 +967,8 @@ class GeneralRates final : public GeneralRateView {
 };
 
 TEST_F(StatusPageTest, DesiredRateFollowsTheShownRate) {
-  const std::vector<std::string> list = {"Auto",   "1 Mbps",  "2 Mbps",  "5.5 Mbps", "11 Mbps",
-                                         "6 Mbps", "9 Mbps",  "12 Mbps", "18 Mbps",  "24 Mbps",
+  const std::vector<std::string> list = {"Auto",    "1 Mbps",  "2 Mbps",  "5.5 Mbps", "11 Mbps",
+                                         "6 Mbps",  "9 Mbps",  "12 Mbps", "18 Mbps",  "24 Mbps",
                                          "36 Mbps", "48 Mbps", "54 Mbps"};
   struct Case {
     const char* name;
@@ -950,7 +979,10 @@ TEST_F(StatusPageTest, DesiredRateFollowsTheShownRate) {
   };
   const Case cases[] = {
       {"an entry names the rate", true, list, 12, "6C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
-      {"the first entry takes the whole set", true, {"54 Mbps", "1 Mbps"}, 12,
+      {"the first entry takes the whole set",
+       true,
+       {"54 Mbps", "1 Mbps"},
+       12,
        "82 84 8B 96 0C 12 18 24 30 48 60 6C 00 00 00 00"},
       {"page not shown", false, list, 12, nullptr},
       {"entry beyond the set", true, list, 4, nullptr},
@@ -975,6 +1007,82 @@ TEST_F(StatusPageTest, DesiredRateFollowsTheShownRate) {
     });
     Run(steps);
   }
+}
+
+TEST_F(StatusPageTest, WhoControlsTheAdapterSetsTheOidModeAndThePoll) {
+  struct Case {
+    const char* system;
+    int coexistence;
+    int oid_mode;
+    const char* link;  // nullptr: the tick ends before the status update
+    bool shown;
+  };
+  const Case cases[] = {
+      {"wzc = program", 0, 1, "Connected to Access Point.", true},
+      {"wzc = third", 2, 0, "Connected to Access Point.", true},
+      {"wzc = service", 1, 0, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system);
+    WriteProgramFile("WlanUtility.INI", std::string(kIni) + "[MAIN_INFO]\r\nKVXOidMode=1\r\n");
+    LoadScenario(World(c.system, "", OpenNetwork()));
+    std::vector<Step> steps;
+    AddTicks(steps, 1);
+    steps.push_back([&] {
+      Sheet().ShowStatusPage();
+      Advance(1000);
+    });
+    steps.push_back([&] {
+      EXPECT_EQ(Page().CoexistenceState(), c.coexistence);
+      EXPECT_EQ(Ctx().Lib().QueryWL_KVUseKVXOidState(&Ctx().handle), c.oid_mode);
+      EXPECT_EQ(Box(status_ids::kLinkStatus), c.link ? c.link : "");
+      EXPECT_EQ(Sheet().IsWindowVisible(), c.shown);
+    });
+    Run(steps);
+  }
+}
+
+TEST_F(StatusPageTest, AdaptersOfAnotherKindSayNoCardAndLoseTheIcon) {
+  LoadScenarioFile("no-match.scenario");
+  std::vector<Step> steps;
+  steps.push_back([&] { Advance(50); });
+  steps.push_back([&] {
+    EXPECT_EQ(Ctx().adapter_found, 0);
+    ASSERT_NE(Tray(), nullptr);
+    EXPECT_EQ(Tray()->icon, res::kIconProgram);
+    EXPECT_EQ(Tray()->tip, kNoCardTooltip);
+    Advance(1000);
+  });
+  steps.push_back([&] {
+    EXPECT_TRUE(backend_.TrayIcons().empty());
+    EXPECT_FALSE(Sheet().IsWindowVisible());
+    EXPECT_EQ(Page().ShowOnArrival(), 1);
+  });
+  Run(steps);
+}
+
+TEST_F(StatusPageTest, PcmciaCardOpensAfterTwentyTicks) {
+  WriteProgramFile("WlanUtility.INI",
+                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=PCMCIA\\DUDIVO-WLAN_CARD-6861\r\n");
+  LoadScenarioFile("pcmcia.scenario");
+  std::vector<Step> steps;
+  steps.push_back([&] {
+    EXPECT_EQ(Page().Discovery()->pcmcia_wait_state, 1);
+    EXPECT_FALSE(Page().Discovery()->adapter_open);
+  });
+  AddTicks(steps, 19, [&](int k) {
+    EXPECT_FALSE(Page().Discovery()->adapter_open) << "tick " << k;
+    EXPECT_EQ(Page().Discovery()->pcmcia_countdown, 19 - k);
+  });
+  AddTicks(steps, 1, [&](int) {
+    EXPECT_TRUE(Page().Discovery()->adapter_open);
+    EXPECT_EQ(Page().Discovery()->pcmcia_wait_state, 0);
+  });
+  AddTicks(steps, 2, [&](int) {
+    EXPECT_EQ(Box(status_ids::kLinkStatus), "Connected to Access Point.");
+    EXPECT_EQ(backend_.TrayIcons().size(), 1u);
+  });
+  Run(steps);
 }
 
 }  // namespace
