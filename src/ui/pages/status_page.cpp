@@ -167,6 +167,7 @@ CStatusPage::CStatusPage(AppContext& context) : CProgramPage(context, res::kDlgS
   BindText(status_ids::kTxRate, rate_text_);
   BindText(status_ids::kTxFrames, tx_frames_text_);
   BindText(status_ids::kRxFrames, rx_frames_text_);
+  context.status = this;
 }
 
 CStatusPage::~CStatusPage() {
@@ -179,7 +180,6 @@ CWlanUISheet* CStatusPage::Sheet() const {
 
 bool CStatusPage::OnInitDialog() {
   CProgramPage::OnInitDialog();
-  ctx_.status = this;
   coexistence_ = -1;
   ctx_.operating_mode = kStationMode;
   if (!discovery_) discovery_.emplace(ctx_.Access(), ctx_.ports.machine, ctx_.config.MatchingDeviceId, *this);
