@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/instance_gate.h"
 #include "platform/profile_file.h"
 #include "platform/registry.h"
 #include "platform/secret_box.h"
@@ -20,15 +21,17 @@ class AppContext;
 class CWlanUISheet;
 
 struct ProgramPorts {
-  SettingsStore& user;        // the current user's registry
-  MachineRegistry& machine;   // the local machine's registry, read only
-  ProfileFile& files;         // initialisation files
-  SecretBox& secrets;         // secrets at rest
+  SettingsStore& user;       // the current user's registry
+  MachineRegistry& machine;  // the local machine's registry, read only
+  ProfileFile& files;        // initialisation files
+  SecretBox& secrets;        // secrets at rest
   Clock& clock;
   Shell& shell;
+  InstanceGate& instances;  // at most one running instance per user
   UiBackend& backend;
   const ResourceSource& resources;
-  // The program's full path as the system reports it (the configuration file and language files sit beside it).
+  // The program's full path as the system reports it (the configuration file and language files sit beside
+  // it).
   std::string module_path;
   // Command-line arguments, without the program's own name.
   std::vector<std::string> args;
@@ -44,6 +47,7 @@ enum class StartOutcome {
   kActivatedRunning,  // another instance's window was found and brought to the front
   kExitRequested,     // asked a running instance to exit
   kWokeRunning,       // asked a running instance to show its window
+  kOtherKeptRunning,  // asked a running instance to exit, but it kept running: this one gave way
 };
 
 // The application object: one per program instance.

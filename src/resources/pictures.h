@@ -1,5 +1,5 @@
-// Icons and bitmaps of the program as small pixel definitions: one source for both faces. The Win32 face turns
-// them into icons and bitmaps; the headless face only names them by id.
+// Icons and bitmaps of the program as small pixel definitions: one source for both faces. The Win32 face
+// turns them into icons and bitmaps; the headless face only names them by id.
 #pragma once
 
 #include <cstdint>

@@ -36,5 +36,6 @@ inline constexpr int kBmpRadioOn = 222;
 inline constexpr int kBmpPcToAp = 266;
 inline constexpr int kBmpMenuOpen = 279;
 inline constexpr int kBmpMenuExit = 280;
+inline constexpr int kBmpHelp = 272;
 
 }  // namespace wlan::res

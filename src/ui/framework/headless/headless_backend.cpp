@@ -8,9 +8,9 @@
 #include <limits>
 #include <optional>
 
-#include "ui/framework/window_dump.h"
 #include "ui/framework/menu.h"
 #include "ui/framework/ui.h"
+#include "ui/framework/window_dump.h"
 #include "ui/framework/wnd.h"
 
 namespace wlan {
@@ -294,7 +294,8 @@ void HeadlessBackend::Run(Wait& wait) {
     if (wait.kind == WaitKind::kTop) break;
     if (idle_hook_) {
       idle_hook_();
-      if (!inputs_.empty() || !posted_.empty()) continue;
+      // The hook may also have ended the wait (a test ending the program), or any other.
+      if (!inputs_.empty() || !posted_.empty() || Finished(wait)) continue;
     }
     stalls_.push_back(wait.what + " waited at " + std::to_string(now) + " ms for input that never came");
     wait.done = true;
@@ -479,6 +480,7 @@ int HeadlessBackend::MessageBox(const MessageBoxRequest& request) {
   Wait wait;
   wait.kind = WaitKind::kMessageBox;
   wait.box_type = request.type;
+  wait.caption = request.caption;
   wait.what = "message box " + Quoted(request.text);
   Run(wait);
   std::lock_guard lock(box_mutex_);
@@ -601,6 +603,12 @@ WindowId HeadlessBackend::FindWindow(std::string_view caption) {
   std::string wanted = Lower(caption);
   for (CWnd* wnd : top_level_) {
     if (Lower(wnd->GetWindowText()) == wanted) return wnd->NativeId();
+  }
+  // An open message box is a top-level window too; it has no window of the framework, so it is told by a
+  // number of its own above every window's.
+  for (size_t i = 0; i < waits_.size(); ++i) {
+    if (waits_[i]->kind == WaitKind::kMessageBox && Lower(waits_[i]->caption) == wanted)
+      return kMessageBoxWindowBase + static_cast<WindowId>(i);
   }
   return 0;
 }

@@ -1,0 +1,167 @@
+// The shared state of one running program: what start-up builds and every page, the sheet and the tray reach
+// through the application object. A page never reaches another page directly, only through this context and
+// the narrow interfaces below.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "adapter/adapter_access.h"
+#include "adapter/adapter_library.h"
+#include "app/language_table.h"
+#include "app/program.h"
+#include "app/program_config.h"
+#include "platform/library_binding.h"
+#include "security/dot1x_library.h"
+#include "security/supplicant_worker.h"
+#include "store/app_profile.h"
+#include "store/profile_store.h"
+#include "ui/framework/ui.h"
+
+namespace wlan {
+
+class CWnd;
+class CPropertyPage;
+class CWlanUISheet;
+
+// Page indexes written on activation (the Country Selection page writes none).
+enum PageIndex : int {
+  kStatusPageIndex = 0,
+  kSiteSurveyPageIndex = 1,
+  kGeneralPageIndex = 2,
+  kEncryptionPageIndex = 3,
+  kAdvancedPageIndex = 4,
+  kHostInformationPageIndex = 5,
+  kVersionPageIndex = 6,
+};
+// Positions of the pages in the main sheet.
+inline constexpr int kSheetPageCount = 8;
+inline constexpr int kCountryPagePosition = 6;
+inline constexpr int kVersionPagePosition = 7;
+
+// Saved editable values of three pages, keyed by their dialog numbers.
+inline constexpr int kSnapshotEncryption = 131;
+inline constexpr int kSnapshotGeneral = 134;
+inline constexpr int kSnapshotAdvanced = 135;
+inline constexpr size_t kSnapshotTextChars = 32;
+
+struct GeneralSnapshot {
+  std::string profile_text;
+  std::string ssid_text;
+  int channel = 0;
+  int rate = 0;
+  int country_region = 0;
+  int wireless_mode = 0;
+  int extra = 0;
+};
+struct AdvancedSnapshot {
+  int power_saving = 0;
+  int fragmentation = 0;
+  int rts = 0;
+  int preamble = 0;
+  int tx_power = 0;
+  int list_1233 = 0;
+};
+struct EncryptionSnapshot {
+  int authentication = 0;
+  int data_encryption = 0;
+  int key_index = 0;
+  int key_length = 0;
+  int hex_ascii = 0;
+};
+struct PageSnapshots {
+  GeneralSnapshot general;
+  AdvancedSnapshot advanced;
+  EncryptionSnapshot encryption;
+  // Zeroes the slot of key; any other key clears all three.
+  void Clear(int key);
+};
+
+struct ProfileTableEntry {
+  std::string name;  // up to 32 characters
+  std::string ssid;  // up to 32 characters
+};
+
+// Quick connect (the PC->PC and PC->AP buttons and menu items, the sheet's timer 256).
+class QuickConnect {
+ public:
+  virtual ~QuickConnect() = default;
+  virtual void ConnectToPeer() = 0;
+  virtual void ConnectToAccessPoint() = 0;
+  virtual void CycleTick() = 0;
+};
+
+// The program's paths, derived from its module path.
+struct ProgramPaths {
+  std::string module;     // at most 255 characters, as a 256-character buffer holds
+  std::string directory;  // up to and including the last separator
+  std::string base;       // up to and including the last dot; empty without one
+  static ProgramPaths FromModule(std::string_view module_path);
+};
+
+class AppContext {
+ public:
+  AppContext(ProgramPorts& ports, std::string application_name);
+  ~AppContext();
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  ProgramPorts& ports;
+  Ui ui;
+  ProgramPaths paths;
+  ProgramConfig config;
+  LanguageTable language;
+  AppProfile profile;
+  std::atomic<int> operating_mode{kStationMode};
+  ProfileStore store;
+  AdapterHandle handle{};
+
+  // The libraries; an absent adapter library leaves a table whose every call fails, so the program runs as
+  // with no adapter.
+  void LoadLibraries();
+  const AdapterLibrary& Lib() const { return *lib_; }
+  const std::string& AdapterLibraryError() const { return adapter_error_; }
+  const Dot1xLibrary* Dot1x() const { return dot1x_ ? &dot1x_->table : nullptr; }
+  const std::string& Dot1xLibraryError() const { return dot1x_error_; }
+  AdapterAccess& Access() { return *access_; }
+  SupplicantWorker& Supplicant() { return *supplicant_; }
+  bool AdapterOpen() const { return handle.handle != -1; }
+
+  // Looked-up text with its English default.
+  std::string Text(std::string_view key, std::string_view default_text) const {
+    return language.Lookup(key, default_text);
+  }
+
+  // Application object fields.
+  std::string title;
+  int adapter_found = 0;
+  std::array<ProfileTableEntry, kMaxProfiles> profile_table;
+  std::string shared_text;
+  int roaming_suppressed = 0;
+  PageSnapshots snapshots;
+  bool hide_on_first_tick = false;
+  bool sheet_running = false;
+
+  // Process-wide references.
+  CWlanUISheet* main_sheet = nullptr;
+  int active_page = kStatusPageIndex;
+  QuickConnect* quick_connect = nullptr;
+
+ private:
+  std::optional<BoundLibrary<AdapterLibrary>> adapter_lib_;
+  AdapterLibrary absent_lib_{};
+  const AdapterLibrary* lib_ = nullptr;
+  std::string adapter_error_;
+  std::optional<BoundLibrary<Dot1xLibrary>> dot1x_;
+  std::string dot1x_error_;
+  std::unique_ptr<AdapterAccess> access_;
+  std::unique_ptr<SupplicantWorker> supplicant_;
+};
+
+// An adapter library table whose every call fails (-1), for a program without its library.
+AdapterLibrary AbsentAdapterLibrary();
+
+}  // namespace wlan

@@ -1,0 +1,54 @@
+// The pages of the main sheet, in the order the sheet holds them.
+#pragma once
+
+#include "resources/resource_ids.h"
+#include "ui/pages/program_page.h"
+
+namespace wlan {
+
+class CStatusPage : public CProgramPage {
+ public:
+  explicit CStatusPage(AppContext& context) : CProgramPage(context, res::kDlgStatus, kStatusPageIndex) {}
+};
+
+class CSiteSurveyPage : public CProgramPage {
+ public:
+  explicit CSiteSurveyPage(AppContext& context)
+      : CProgramPage(context, res::kDlgSiteSurvey, kSiteSurveyPageIndex) {}
+};
+
+class CGeneralPage : public CProgramPage {
+ public:
+  explicit CGeneralPage(AppContext& context) : CProgramPage(context, res::kDlgGeneral, kGeneralPageIndex) {}
+};
+
+class CEncryptionPage : public CProgramPage {
+ public:
+  explicit CEncryptionPage(AppContext& context)
+      : CProgramPage(context, res::kDlgEncryption, kEncryptionPageIndex) {}
+};
+
+class CAdvancedPage : public CProgramPage {
+ public:
+  explicit CAdvancedPage(AppContext& context)
+      : CProgramPage(context, res::kDlgAdvanced, kAdvancedPageIndex) {}
+};
+
+class CStatisticsPage : public CProgramPage {
+ public:
+  explicit CStatisticsPage(AppContext& context)
+      : CProgramPage(context, res::kDlgHostInformation, kHostInformationPageIndex) {}
+};
+
+// The country page writes no active page index.
+class CCountrySel : public CProgramPage {
+ public:
+  explicit CCountrySel(AppContext& context) : CProgramPage(context, res::kDlgCountry, -1) {}
+};
+
+class CAbout : public CProgramPage {
+ public:
+  explicit CAbout(AppContext& context) : CProgramPage(context, res::kDlgVersion, kVersionPageIndex) {}
+};
+
+}  // namespace wlan

@@ -1,0 +1,249 @@
+#include "ui/sheet/wlan_ui_sheet.h"
+
+#include "adapter/apply.h"
+#include "resources/resource_ids.h"
+#include "resources/tray_commands.h"
+#include "ui/framework/menu.h"
+
+namespace wlan {
+namespace {
+
+constexpr int kButtonGap = 6;
+constexpr int kButtonHeight = 30;
+constexpr int kTreeRoomBelow = 110;
+constexpr int kHelpWidth = 100;
+constexpr int kHelpHeight = 23;
+constexpr int kHelpFromRight = 115;
+constexpr uint32_t kMkLButton = 0x0001;
+
+// Help anchors by page position; the country page has none.
+constexpr std::array<const char*, kSheetPageCount> kHelpAnchors = {
+    "#Status_Page", "#Site_Survey_Page", "#General", "#Encryption",
+    "#Advanced",    "#Host_Information", "",         "#Version_Information"};
+
+}  // namespace
+
+CWlanUISheet::CWlanUISheet(AppContext& context, std::string caption)
+    : CTreePropSheet(context.ui, std::move(caption)),
+      ctx_(context),
+      status_(context),
+      survey_(context),
+      general_(context),
+      encryption_(context),
+      advanced_(context),
+      statistics_(context),
+      country_(context),
+      about_(context) {
+  for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{
+           &status_, &survey_, &general_, &encryption_, &advanced_, &statistics_, &country_, &about_})
+    AddPage(page);
+  tray_message_ = context.ui.RegisterWindowMessage(kTrayCallbackMessage);
+}
+
+CWlanUISheet::~CWlanUISheet() {
+  // The pages are members and go before the base classes: the window (and its shutdown steps) and the pages'
+  // links to the sheet must go first.
+  if (IsWindow()) DestroyWindow();
+  while (GetPageCount() > 0) RemovePage(0);
+  if (ctx_.main_sheet == this) ctx_.main_sheet = nullptr;
+}
+
+bool CWlanUISheet::OnInitDialog() {
+  CTreePropSheet::OnInitDialog();
+  radio_on_ = true;
+  CreateButtons();
+  ctx_.Lib().SetWL_KVRadioState(&ctx_.handle, 1);
+  ctx_.main_sheet = this;
+  scratch_.fill(0);
+  ModifyStyle(kWsMaximizeBox, kWsMinimizeBox | kWsSysMenu);
+  if (CMenu* system_menu = GetSystemMenu()) system_menu->AppendMenu(kMfString, kScMinimize, "Minimize");
+  SetActivePage(kStatusPageIndex);
+  SetIcon(res::kIconProgram, true);
+  ShowWindow(kSwShowMinNoActive);
+  SetTimer(kHideTimer, 10);
+  TrayIcon(ctx_.title, res::kIconProgram, TrayAction::kAdd);
+  if (!ctx_.AdapterLibraryError().empty()) PostMessage(kWmReportMissingLibrary);
+  return true;
+}
+
+void CWlanUISheet::CreateButtons() {
+  CTreeCtrl* tree = GetPageTreeControl();
+  Rect column =
+      tree ? tree->GetWindowRect() : Rect{kButtonGap, kButtonGap, kButtonGap + kDefaultTreeWidth, 0};
+  Rect page = PageArea();
+  column.bottom = page.bottom - kTreeRoomBelow;
+  if (tree) tree->MoveWindow(column);
+
+  int top = column.bottom + kButtonGap;
+  radio_button_.Create("Radio ON", kWsVisible | kWsTabStop,
+                       XYWH(column.left, top, column.Width(), kButtonHeight), this, kIdRadioButton);
+  radio_button_.SetFramed(true);
+  radio_button_.SetHint(ctx_.ui.LoadString(res::kStrRadioHint));
+  radio_button_.SetBitmap(res::kBmpRadioOn);
+
+  top += kButtonHeight + kButtonGap;
+  peer_button_.Create("PC->PC", kWsVisible | kWsTabStop | kBsBitmap,
+                      XYWH(column.left, top, column.Width(), kButtonHeight), this, kIdPcToPcButton);
+  peer_button_.SetBitmap(res::kBmpPcToPc);
+
+  top += kButtonHeight + kButtonGap;
+  access_point_button_.Create("PC->AP", kWsVisible | kWsTabStop | kBsBitmap,
+                              XYWH(column.left, top, column.Width(), kButtonHeight), this, kIdPcToApButton);
+  access_point_button_.SetBitmap(res::kBmpPcToAp);
+
+  top += kButtonHeight + 2;
+  int right = GetWindowRect().Width();
+  help_button_.Create("Help", kWsVisible | kWsTabStop | kBsBitmap,
+                      XYWH(right - kHelpFromRight, top, kHelpWidth, kHelpHeight), this, kIdHelpButton);
+  help_button_.SetBitmap(res::kBmpHelp);
+}
+
+bool CWlanUISheet::PreTranslateMessage(Message& message) {
+  // Neither key may end the program's only window.
+  if (message.message == kWmKeyDown && (message.wparam == kVkReturn || message.wparam == kVkEscape))
+    return true;
+  return CTreePropSheet::PreTranslateMessage(message);
+}
+
+LResult CWlanUISheet::OnWndMsg(uint32_t message, WParam wparam, LParam lparam) {
+  if (message == tray_message_ && tray_message_ != 0) {
+    OnTrayCallback(lparam);
+    return 0;
+  }
+  switch (message) {
+    case kWmLButtonDown:
+      // A real click in the window carries the button flag and a position; the re-posted tray click neither.
+      if ((wparam & kMkLButton) && lparam != 0) return 0;
+      TrayLeftClick();
+      return 0;
+    case kWmRButtonDown:
+      OnRightButton(wparam, lparam);
+      return 0;
+    case kWmTrayUpdate:
+      OnTrayUpdate(reinterpret_cast<const char*>(wparam), static_cast<int>(lparam));
+      return 0;
+    case kWmReportMissingLibrary:
+      // Without its library the program runs as with no adapter; say why once.
+      MessageBox(ctx_.AdapterLibraryError(), std::nullopt, kMbOk | kMbIconError);
+      return 0;
+    case kWmUser + 2:
+    case kWmUser + 7:
+    case kWmUser + 11:
+      return 0;
+    case kWmTimer:
+      if (wparam == kHideTimer) {
+        ShowWindow(kSwHide);
+        KillTimer(kHideTimer);
+        return 0;
+      }
+      if (wparam == kQuickConnectTimer) {
+        if (ctx_.quick_connect) ctx_.quick_connect->CycleTick();
+        return 0;
+      }
+      break;
+    case kWmSize: {
+      LResult result = CTreePropSheet::OnWndMsg(message, wparam, lparam);
+      if (wparam == kSizeMinimized) ShowWindow(kSwHide);
+      return result;
+    }
+    case kWmSysCommand:
+      if ((wparam & 0xFFF0) == kScMinimize) {
+        if (lparam != 0)
+          ShowWindow(kSwHide);
+        else
+          SetForegroundWindow();
+        return 0;
+      }
+      break;
+    case kWmClose:
+      Shutdown();
+      // The steps removed the tray icon: a program without its icon could not be reached again, so it ends.
+      EndDialog(kIdCancel);
+      return 0;
+    case kWmDestroy:
+      Shutdown();
+      break;
+    case kWmHelp:
+      ShowHelp();
+      return 1;
+    case kWmContextMenu:
+      return 0;
+    case kWmCommand:
+      switch (LowWord(wparam)) {
+        case kIdRadioButton:
+          ToggleRadio();
+          return 0;
+        case kIdPcToPcButton:
+          if (ctx_.quick_connect) ctx_.quick_connect->ConnectToPeer();
+          return 0;
+        case kIdPcToApButton:
+          if (ctx_.quick_connect) ctx_.quick_connect->ConnectToAccessPoint();
+          return 0;
+        case kIdHelpButton:
+          ShowHelp();
+          return 0;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return CTreePropSheet::OnWndMsg(message, wparam, lparam);
+}
+
+void CWlanUISheet::OnSelectEmptyNode(int) {
+  // "Configuration" has no page of its own: it stands for its first page.
+  SetActivePage(kGeneralPageIndex);
+}
+
+void CWlanUISheet::ToggleRadio() {
+  const AdapterLibrary& lib = ctx_.Lib();
+  if (radio_on_) {
+    SendVendorCommand80(ctx_.Access());
+    SendVendorCommand80(ctx_.Access());
+    ctx_.ports.clock.SleepMs(50);
+    if (lib.SetWL_KVRadioState(&ctx_.handle, 0) == -1) {
+      MessageBox("Radio can't be disabled!", std::nullopt, kMbOk);
+      return;
+    }
+    radio_button_.SetWindowText("Radio OFF");
+    radio_button_.SetBitmap(res::kBmpRadioOff);
+    radio_on_ = false;
+    return;
+  }
+  if (lib.SetWL_KVRadioState(&ctx_.handle, 1) == -1) {
+    MessageBox("Radio can't be enabled!", std::nullopt, kMbOk);
+    return;
+  }
+  radio_button_.SetWindowText("Radio ON");
+  radio_button_.SetBitmap(res::kBmpRadioOn);
+  radio_on_ = true;
+  ApplyLiveRecord(ctx_.Access());
+  ctx_.ports.clock.SleepMs(100);
+}
+
+void CWlanUISheet::ShowHelp() {
+  std::string target = ReadText(ctx_.ports.user, "Software\\OSTREL", "Target").value_or("");
+  if (target.size() > 255) target.resize(255);
+  if (target.empty()) MessageBox("Cannot find Help file", std::nullopt, kMbOk);
+  int page = GetActiveIndex();
+  std::string argument = target + "\\OSTRELR58TMonitor.chm" + "::/Ostrel USB Wireless Card Manager.htm";
+  if (page >= 0 && page < kSheetPageCount) argument += kHelpAnchors[static_cast<size_t>(page)];
+  ctx_.ports.shell.Execute(ShellRequest{"open", "hh.exe", argument, kSwShowNormal});
+}
+
+void CWlanUISheet::Shutdown() {
+  ctx_.Supplicant().StopSupplicantWorker();
+  if (!tray_removed_at_shutdown_) {
+    NotifyIconData data;
+    data.owner = this;
+    data.id = kTrayIconId;
+    ctx_.ui.ShellNotifyIcon(NotifyIconOp::kDelete, data);
+    tray_removed_at_shutdown_ = true;
+  }
+  SendVendorCommand80(ctx_.Access());
+  TrayIcon("", res::kIconSignalRed, TrayAction::kDelete);
+}
+
+}  // namespace wlan

@@ -1,0 +1,65 @@
+// Handing the adapter between the program and the system's wireless service.
+#include "resources/resource_ids.h"
+#include "ui/sheet/wlan_ui_sheet.h"
+
+namespace wlan {
+
+int CWlanUISheet::ServiceControls() {
+  return ctx_.Lib().QueryWL_CheckWZCStatus(&ctx_.handle);
+}
+
+void CWlanUISheet::WaitForService(bool (*keep_waiting)(int state)) {
+  const AdapterLibrary& lib = ctx_.Lib();
+  for (int wait = 0; wait < kServiceWaits && keep_waiting(lib.KVQueryWZCStatus()); ++wait)
+    ctx_.ports.clock.SleepMs(kServiceWaitMs);
+}
+
+void CWlanUISheet::TrayLeftClick() {
+  int service = ServiceControls();
+  if (ctx_.adapter_found == 0) return;
+  if (service != 1) {
+    ShowProcedure();
+    return;
+  }
+  // The question is on screen already.
+  if (ctx_.ui.FindWindow(kZeroConfigCaption) != 0) return;
+  if (MessageBox(kZeroConfigQuestion, kZeroConfigCaption, kMbYesNo | kMbIconQuestion) != kIdYes) return;
+  if (ServiceControls() != 1) return;
+  ctx_.Lib().SetWL_WZCStatus(&ctx_.handle, 0);
+  WaitForService([](int state) { return state != 0; });
+  ShowWindow(kSwShow);
+  ctx_.ports.clock.SleepMs(50);
+  SetActivePage(kStatusPageIndex);
+}
+
+void CWlanUISheet::ShowProcedure() {
+  if (ServiceControls() == 1) {
+    if (ctx_.ui.FindWindow(kZeroConfigCaption) != 0) return;
+    if (MessageBox(kZeroConfigQuestion, kZeroConfigCaption, kMbYesNo | kMbIconQuestion) != kIdYes) return;
+    if (ServiceControls() == 1) {
+      ctx_.Lib().SetWL_WZCStatus(&ctx_.handle, 0);
+      WaitForService([](int state) { return state != 0; });
+    }
+  }
+  SetForegroundWindow();
+  SetActivePage(kStatusPageIndex);
+  ShowWindow(kSwShowNormal);
+}
+
+void CWlanUISheet::ZeroConfigurationSwitch() {
+  const AdapterLibrary& lib = ctx_.Lib();
+  if (ServiceControls() == 1) {
+    lib.SetWL_WZCStatus(&ctx_.handle, 0);
+    ShowWindow(kSwShow);
+    WaitForService([](int state) { return state != 0; });
+    SetActivePage(kStatusPageIndex);
+    return;
+  }
+  TrayIcon(ctx_.title, res::kIconProgram, TrayAction::kModify);
+  lib.SetWL_WZCStatus(&ctx_.handle, 1);
+  WaitForService([](int state) { return state != 1; });
+  ShowWindow(kSwHide);
+  ctx_.Supplicant().StopSupplicantWorker();
+}
+
+}  // namespace wlan
