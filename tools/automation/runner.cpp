@@ -332,8 +332,6 @@ void Runner::EndInnermost() {
   if (!window || !window->IsWindow() || backend.InnermostModal() != window) return;
   if (++end_attempts_ > kMaxEndAttempts) return;
   inner->End();
-  // Wakes the loop, which then sees its run ended instead of stalling.
-  window->PostMessage(kWmNull);
 }
 
 CWnd* Runner::FindWindow(const WindowRef& ref) const {

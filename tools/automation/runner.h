@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance_gate.h"
 #include "platform/posix/memory_registry.h"
 #include "platform/posix/profile_file_posix.h"
 #include "platform/posix/secret_box_posix.h"
@@ -30,6 +31,7 @@ struct Environment {
   PortableProfileFile files;
   RecordingShell shell;
   GcryptSecretBox secrets;
+  ProcessInstanceGate gate;
   std::filesystem::path program_dir;
 };
 
