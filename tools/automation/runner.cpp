@@ -334,11 +334,18 @@ void Runner::EndInnermost() {
   inner->End();
 }
 
+CWnd* Runner::MainWindow() const {
+  for (const auto& instance : instances_) {
+    if (CWnd* window = instance->MainWindow()) return window;
+  }
+  return nullptr;
+}
+
 CWnd* Runner::FindWindow(const WindowRef& ref) const {
   HeadlessBackend& backend = env_->backend;
   switch (ref.kind) {
     case WindowRef::Kind::kMain:
-      return instances_.empty() ? nullptr : instances_.front()->MainWindow();
+      return MainWindow();
     case WindowRef::Kind::kModal:
       return backend.InnermostModal();
     case WindowRef::Kind::kTemplate:
@@ -687,7 +694,7 @@ void Runner::ExpectTray(const Command& c) {
 }
 
 void Runner::ExpectWindow(const Command& c) {
-  CWnd* main = instances_.empty() ? nullptr : instances_.front()->MainWindow();
+  CWnd* main = MainWindow();
   std::string got = "no window";
   Mode state = Mode::kHidden;
   if (main && main->IsWindow()) {

@@ -98,6 +98,8 @@ class Runner {
   // "SCRIPT:LINE: ", or "SCRIPT: " for what belongs to no line.
   std::string Where(size_t line) const;
 
+  // The main sheet of the oldest instance that has one: the first instance's while it runs.
+  CWnd* MainWindow() const;
   CWnd* FindWindow(const WindowRef& ref) const;
   // The window or control of a command, or null after reporting why.
   CWnd* Resolve(const Command& c);
@@ -121,7 +123,7 @@ class Runner {
   std::filesystem::path temp_dir_;
   std::unique_ptr<Environment> env_;
   std::vector<std::string> args_;
-  std::vector<std::unique_ptr<Instance>> instances_;  // every instance made, the first is "main"
+  std::vector<std::unique_ptr<Instance>> instances_;  // every instance made, oldest first
   std::vector<Instance*> running_;                    // innermost last
   size_t next_ = 0;                                   // the next command to run
   size_t current_line_ = 0;

@@ -247,6 +247,24 @@ expect msgbox "Save the name?"
   EXPECT_EQ(program_.journal.events, (Lines{"1 start", "1 ran, ended with 1"}));
 }
 
+TEST_F(RunnerTest, AStartAfterTheEndIsAFreshInstanceWhoseWindowIsMain) {
+  EXPECT_EQ(Run(R"(start
+tray right
+choose 40002
+expect window hidden
+second-start
+expect window shown
+expect text status:1013 "0"
+advance 1000
+expect text status:1013 "1"
+type status:1002 "again"
+)"),
+            kAllHeld)
+      << out_;
+  EXPECT_EQ(program_.journal.events,
+            (Lines{"1 start", "1 ran, ended with 1", "2 start", "2 end", "2 ran, ended with 1"}));
+}
+
 TEST_F(RunnerTest, InputsTheProgramRefusesOrCannotTakeAreFailuresOfTheirLine) {
   EXPECT_EQ(Run(R"(start
 answer IDOK
