@@ -182,6 +182,8 @@ bool Runner::Setup() {
   };
   temp_dir_ = MakeTempDir(settings_.temp_parent);
   if (temp_dir_.empty()) return fatal(0, "cannot make a temporary folder");
+  if (settings_.keep_temp)
+    notes_ << Where(0) << "the temporary folder " << temp_dir_.string() << " is kept\n";
   env_ = std::make_unique<Environment>(temp_dir_ / "secret.key");
   env_->clock.SetStallLimit(std::chrono::milliseconds(60000));
 
@@ -254,7 +256,7 @@ bool Runner::Setup() {
   }
   RegImportResult keys = env_->registry.ImportReg(sim_.DriverKeysReg());
   if (!keys.ok) return fatal(scenario ? scenario->line : 0, "the scenario's driver keys: " + keys.message);
-  sim_.TakeCalls();
+  sim_.ClearCalls();
   return true;
 }
 
@@ -268,7 +270,7 @@ ExitCode Runner::Run() {
   return failures_.empty() ? kAllHeld : kSomeFailed;
 }
 
-void Runner::StartInstance(const Command&, std::vector<std::string> args) {
+void Runner::StartInstance(std::vector<std::string> args) {
   instances_.push_back(program_.NewInstance(*env_, std::move(args)));
   Instance* instance = instances_.back().get();
   running_.push_back(instance);
@@ -293,7 +295,7 @@ void Runner::RunLines(bool program_waits) {
     current_line_ = c.line;
     if (IsSetup(c.op)) continue;
     if (c.op == Op::kStart || c.op == Op::kSecondStart) {
-      StartInstance(c, c.op == Op::kStart ? args_ : c.words);
+      StartInstance(c.op == Op::kStart ? args_ : c.words);
       if (program_waits) {
         // What the instance left posted (a message to the running window) is handled before the next line.
         Input settle = Input::Advance(0);

@@ -85,7 +85,7 @@ class Runner {
 
  private:
   bool Setup();
-  void StartInstance(const Command& c, std::vector<std::string> args);
+  void StartInstance(std::vector<std::string> args);
   void OnIdle();
   // Runs lines from the current one; inside the program's wait it stops after queueing an input.
   void RunLines(bool program_waits);

@@ -229,8 +229,9 @@ Handler ControlNumberCheck(int64_t min, int64_t max, std::string_view what, std:
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kUInt32Max = std::numeric_limits<uint32_t>::max();
-// About 31 years of virtual time: beyond any test, and far from overflowing the clock.
-constexpr int64_t kMaxAdvanceMs = 1000000000000;
+// A day of virtual time per line: the program's timers fire all through it (the status tick every second), so
+// a longer stretch is better written as several lines than risked as one that never ends.
+constexpr int64_t kMaxAdvanceMs = 86400000;
 
 struct Entry {
   Op op;

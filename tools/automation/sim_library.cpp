@@ -1,5 +1,6 @@
 #include "sim_library.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace wlan::automation {
@@ -73,14 +74,27 @@ std::string SimLibrary::ReadText(int32_t(WLAN_CDECL* read)(char*, int32_t)) {
 
 std::vector<std::string> SimLibrary::TakeCalls() {
   std::string log = ReadText(call_log_);
-  clear_call_log_();
   std::vector<std::string> names;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) names.push_back(line);
   }
-  return names;
+  // The program's threads may call while the log is read: only what was read is taken, and the log is cleared
+  // only now and then, before its bound would drop calls not taken yet.
+  std::vector<std::string> fresh(names.begin() + static_cast<std::ptrdiff_t>(std::min(taken_, names.size())),
+                                 names.end());
+  taken_ = names.size();
+  if (taken_ >= kClearAfter) {
+    clear_call_log_();
+    taken_ = 0;
+  }
+  return fresh;
+}
+
+void SimLibrary::ClearCalls() {
+  clear_call_log_();
+  taken_ = 0;
 }
 
 std::string SimLibrary::DriverKeysReg() {

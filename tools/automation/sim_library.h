@@ -22,8 +22,9 @@ class SimLibrary {
 
   bool LoadScenario(const std::string& text, std::string& error);
   bool Command(const std::string& command, std::string& reply);
-  // The calls logged since the last take; the library's log is cleared, so its bound never cuts a run's log.
+  // The calls logged since the last take or clear.
   std::vector<std::string> TakeCalls();
+  void ClearCalls();
   std::string DriverKeysReg();
   // Null goes back to real time; the driver does so before its clock goes away.
   void SetClock(VirtualClock* clock);
@@ -40,6 +41,9 @@ class SimLibrary {
   void(WLAN_CDECL* clear_call_log_)(void) = nullptr;
   int32_t(WLAN_CDECL* driver_keys_)(char*, int32_t) = nullptr;
   WlanSimClock clock_{};
+  // Calls of the library's log taken already; the log is cleared once this many were, far below its bound.
+  static constexpr size_t kClearAfter = 16384;
+  size_t taken_ = 0;
 };
 
 }  // namespace wlan::automation

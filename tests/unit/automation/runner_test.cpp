@@ -422,6 +422,27 @@ expect reg HKCU\Software\Test Count "42"
   EXPECT_TRUE(program_.journal.events.empty());
 }
 
+TEST_F(RunnerTest, TheTemporaryFolderGoesUnlessItIsKept) {
+  auto temporary_folders = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      if (entry.path().filename().string().starts_with("wlanutil-auto-")) found.push_back(entry.path());
+    }
+    return found;
+  };
+  EXPECT_EQ(Run("start\n"), kAllHeld);
+  EXPECT_TRUE(temporary_folders().empty());
+
+  ParseResult parsed = Parse("start\n");
+  RunSettings settings{"t.auto", dir_.path(), dir_.path(), dir_.path(), true};
+  std::ostringstream out, notes;
+  { Runner(parsed.script, program_, *sim_, settings, out, notes).Run(); }
+  std::vector<std::filesystem::path> kept = temporary_folders();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(kept[0] / "program"));
+  EXPECT_EQ(notes.str(), "t.auto: the temporary folder " + kept[0].string() + " is kept\n");
+}
+
 TEST_F(RunnerTest, TheScenarioIsLoadedAndItsDriverKeysGoToTheMachinePart) {
   dir_.Write("one.scenario",
              "[adapter]\ninstance = 0007\nname = {A}\nmatching-device-id = USB\\VID_0DB0&PID_6861\n");

@@ -317,6 +317,7 @@ TEST(AutomationParse, MistakesGiveTheirLineAndWhy) {
       {"missing argument", "start\ntype general:1001\n", 2, "usage: type W:ID TEXT"},
       {"extra argument", "start\nblur general:1001 x\n", 2, "usage: blur W:ID"},
       {"negative time", "start\nadvance -5\n", 2, "outside 0.."},
+      {"more than a day", "start\nadvance 86400001\n", 2, "outside 0..86400000"},
       {"time is not a number", "start\nadvance soon\n", 2, "not a number: \"soon\""},
       {"time overflows", "start\nadvance 99999999999999999999999\n", 2, "not a number"},
       {"check state 3", "start\ncheck main:5 3\n", 2, "outside 0..2"},
