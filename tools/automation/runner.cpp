@@ -465,7 +465,6 @@ void Runner::CollectStalls() {
   const std::vector<std::string>& stalls = env_->backend.Stalls();
   for (; stalls_seen_ < stalls.size(); ++stalls_seen_) {
     if (script_ended_) {
-      closing_notes_.push_back(stalls[stalls_seen_]);
       notes_ << settings_.script_name << ": after the last line, " << stalls[stalls_seen_]
              << "; the driver ended it\n";
     } else {

@@ -136,7 +136,6 @@ class Runner {
   std::vector<std::string> calls_;
   size_t calls_mark_ = 0;
   std::vector<Failure> failures_;
-  std::vector<std::string> closing_notes_;
 };
 
 // Reads the file, parses it (errors go to out as SCRIPT:LINE: message, exit 2) and runs it.

@@ -333,7 +333,7 @@ const std::map<std::string, Entry, std::less<>>& Commands() {
        {Op::kPage,
         [](Command& c, Args a, auto) {
           Count(a, 1, 2, "page [W] N");
-          if (a.size() == 2) c.target = ParseTarget(a[0]);
+          c.target = a.size() == 2 ? ParseTarget(a[0]) : Target{ParseWindow("main"), 0};
           c.number = NumberIn(a.back(), 0, kInt32Max, "the page");
         }}},
       {"tray",

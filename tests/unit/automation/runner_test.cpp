@@ -178,6 +178,9 @@ select status:1006 2
 expect text status:1006 "2"
 click status:1005 1
 expect selection status:1005 1
+page 1
+expect selection main 1
+expect text survey:1040 "Survey"
 )"),
             kAllHeld)
       << out_;

@@ -198,6 +198,7 @@ TEST(AutomationParse, InputCommands) {
   }
   EXPECT_EQ(ParseOne("page modal 1").target.window.kind, WindowRef::Kind::kModal);
   EXPECT_EQ(ParseOne("page 1").target.window.kind, WindowRef::Kind::kMain);
+  EXPECT_EQ(ParseOne("page 1").target.Describe(), "main");
 }
 
 TEST(AutomationParse, SimTakesTheRestOfTheLineAsWritten) {
