@@ -41,6 +41,10 @@ CWlanUISheet::CWlanUISheet(AppContext& context, std::string caption)
 }
 
 CWlanUISheet::~CWlanUISheet() {
+  // The pages are members and go before the base classes: the window (and its shutdown steps) and the pages'
+  // links to the sheet must go first.
+  if (IsWindow()) DestroyWindow();
+  while (GetPageCount() > 0) RemovePage(0);
   if (ctx_.main_sheet == this) ctx_.main_sheet = nullptr;
 }
 
@@ -58,6 +62,7 @@ bool CWlanUISheet::OnInitDialog() {
   ShowWindow(kSwShowMinNoActive);
   SetTimer(kHideTimer, 10);
   TrayIcon(ctx_.title, res::kIconProgram, TrayAction::kAdd);
+  if (!ctx_.AdapterLibraryError().empty()) PostMessage(kWmReportMissingLibrary);
   return true;
 }
 
@@ -116,6 +121,10 @@ LResult CWlanUISheet::OnWndMsg(uint32_t message, WParam wparam, LParam lparam) {
       return 0;
     case kWmTrayUpdate:
       OnTrayUpdate(reinterpret_cast<const char*>(wparam), static_cast<int>(lparam));
+      return 0;
+    case kWmReportMissingLibrary:
+      // Without its library the program runs as with no adapter; say why once.
+      MessageBox(ctx_.AdapterLibraryError(), std::nullopt, kMbOk | kMbIconError);
       return 0;
     case kWmUser + 2:
     case kWmUser + 7:

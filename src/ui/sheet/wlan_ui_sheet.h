@@ -24,6 +24,9 @@ enum TrayKind : int {
 };
 enum class TrayAction { kAdd = 0, kModify = 1, kDelete = 2 };
 
+// Posted at creation when the adapter library could not be loaded, so the report comes once the window
+// exists.
+inline constexpr uint32_t kWmReportMissingLibrary = kWmUser + 20;
 inline constexpr uint32_t kTrayIconId = 77;
 inline constexpr uint32_t kHideTimer = 255;
 inline constexpr uint32_t kQuickConnectTimer = 256;

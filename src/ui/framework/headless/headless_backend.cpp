@@ -294,7 +294,8 @@ void HeadlessBackend::Run(Wait& wait) {
     if (wait.kind == WaitKind::kTop) break;
     if (idle_hook_) {
       idle_hook_();
-      if (!inputs_.empty() || !posted_.empty()) continue;
+      // The hook may also have ended the wait (a test ending the program), or any other.
+      if (!inputs_.empty() || !posted_.empty() || Finished(wait)) continue;
     }
     stalls_.push_back(wait.what + " waited at " + std::to_string(now) + " ms for input that never came");
     wait.done = true;

@@ -149,6 +149,8 @@ class HeadlessBackend final : public UiBackend {
 
   void Queue(Input input);
   size_t QueuedInputs() const { return inputs_.size(); }
+  // Input queued or a message posted: the loop has something to do.
+  bool HasPendingWork() const { return !inputs_.empty() || !posted_.empty(); }
   // Handles what is posted, due and queued until the queue is empty and nothing is due.
   void RunUntilIdle();
   // Queues an advance of ms and runs until idle.

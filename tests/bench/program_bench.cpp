@@ -1,0 +1,128 @@
+// The whole program on the headless backend with the stand-in libraries: a start-up to the first idle moment
+// and back out through the shutdown steps, and an idle main sheet through 1000 ticks of its main loop.
+// Virtual time: the fixed waits of start-up cost nothing, only the work is measured.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/program.h"
+#include "platform/posix/memory_registry.h"
+#include "platform/posix/profile_file_posix.h"
+#include "platform/posix/secret_box_posix.h"
+#include "platform/virtual_clock.h"
+#include "resources/program_resources.h"
+#include "sim_control.h"
+#include "support/sim_libraries.h"
+#include "support/temp_dir.h"
+#include "ui/framework/headless/headless_backend.h"
+#include "ui/sheet/wlan_ui_sheet.h"
+
+namespace wlan {
+namespace {
+
+uint64_t WLAN_CDECL ClockNow(void* context) {
+  return static_cast<VirtualClock*>(context)->NowMs();
+}
+void WLAN_CDECL ClockSleep(void* context, uint32_t ms) {
+  static_cast<VirtualClock*>(context)->SleepMs(ms);
+}
+
+// One program world: registry, program folder, clock and the stand-ins with the open scenario.
+class World {
+ public:
+  World() : secrets_(dir_.path() / "secret.key"), backend_(clock_) {
+    std::filesystem::create_directories(dir_.path() / "program");
+    std::ofstream(dir_.path() / "program" / "WlanUtility.INI")
+        << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n";
+    if (!libs_.adapter) {
+      error_ = libs_.error;
+      return;
+    }
+    sim_clock_ = {&clock_, ClockNow, ClockSleep};
+    libs_.control.set_clock(&sim_clock_);
+    std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/open.scenario", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    char message[256] = {};
+    if (libs_.control.load(text.str().c_str(), message, sizeof message) != 0) {
+      error_ = message;
+      return;
+    }
+    std::string keys(64 * 1024, '\0');
+    keys.resize(
+        static_cast<size_t>(libs_.control.driver_keys(keys.data(), static_cast<int32_t>(keys.size()))));
+    reg_.ImportReg(keys);
+  }
+  ~World() {
+    if (libs_.adapter) libs_.control.set_clock(nullptr);
+  }
+  const std::string& Error() const { return error_; }
+
+  // Runs one instance; at its first idle moment `idle` may queue work, and the next idle moment ends it.
+  void RunOnce(const std::function<void()>& idle) {
+    CWlanUIApp app(ProgramPorts{reg_.CurrentUser(),
+                                reg_.LocalMachine(),
+                                files_,
+                                secrets_,
+                                clock_,
+                                shell_,
+                                gate_,
+                                backend_,
+                                ProgramResources(),
+                                (dir_.path() / "program" / "WlanUtility.exe").string(),
+                                {},
+                                WLAN_SIM_ADAPTER_LIBRARY,
+                                WLAN_SIM_DOT1X_LIBRARY});
+    bool first = true;
+    backend_.SetIdleHook([&] {
+      if (first) {
+        first = false;
+        if (idle) idle();
+        if (backend_.HasPendingWork()) return;
+      }
+      if (app.Sheet()) app.Sheet()->EndDialog(kIdCancel);
+    });
+    app.InitInstance();
+    backend_.SetIdleHook(nullptr);
+  }
+  HeadlessBackend& Backend() { return backend_; }
+
+ private:
+  test::SimLibraries& libs_ = test::LoadedSimLibraries();
+  test::TempDir dir_;
+  MemoryRegistry reg_;
+  PortableProfileFile files_;
+  GcryptSecretBox secrets_;
+  RecordingShell shell_;
+  ProcessInstanceGate gate_;
+  VirtualClock clock_;
+  WlanSimClock sim_clock_{};
+  HeadlessBackend backend_;
+  std::string error_;
+};
+
+void BM_StartupToIdleAndShutdown(benchmark::State& state) {
+  World world;
+  if (!world.Error().empty()) {
+    state.SkipWithError(world.Error().c_str());
+    return;
+  }
+  for (auto _ : state) world.RunOnce(nullptr);
+}
+BENCHMARK(BM_StartupToIdleAndShutdown)->Unit(benchmark::kMicrosecond);
+
+void BM_ThousandIdleTicks(benchmark::State& state) {
+  World world;
+  if (!world.Error().empty()) {
+    state.SkipWithError(world.Error().c_str());
+    return;
+  }
+  // The status page's main loop runs once a second by default.
+  for (auto _ : state) world.RunOnce([&] { world.Backend().Queue(Input::Advance(1000 * 1000)); });
+}
+BENCHMARK(BM_ThousandIdleTicks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wlan
