@@ -234,6 +234,28 @@ constexpr std::string_view kMenuExitRows[] = {
 };
 // clang-format on
 
+// A question mark on a blue disc.
+// clang-format off
+constexpr std::string_view kHelpRows[] = {
+    "                ",
+    "     bbbbbb     ",
+    "   bbbbbbbbbb   ",
+    "  bbbwwwwwbbbb  ",
+    "  bbwwbbbwwbbb  ",
+    " bbbwwbbbwwbbbb ",
+    " bbbbbbbbwwbbbb ",
+    " bbbbbbbwwbbbbb ",
+    " bbbbbbwwbbbbbb ",
+    " bbbbbbwwbbbbbb ",
+    "  bbbbbbbbbbbb  ",
+    "  bbbbbwwbbbbb  ",
+    "   bbbbwwbbbb   ",
+    "     bbbbbb     ",
+    "                ",
+    "                ",
+};
+// clang-format on
+
 constexpr uint32_t kButtonFace = 0xC0C0C0;
 constexpr uint32_t kTreeMask = 0x008080;
 
@@ -305,6 +327,7 @@ struct Table {
     pictures.push_back(Define(res::kBmpPcToAp, false, kPcToApRows));
     pictures.push_back(Define(res::kBmpMenuOpen, false, kMenuOpenRows));
     pictures.push_back(Define(res::kBmpMenuExit, false, kMenuExitRows));
+    pictures.push_back(Define(res::kBmpHelp, false, kHelpRows));
   }
 };
 

@@ -66,6 +66,7 @@ TEST(PicturesTest, TheProgramsPicturesArePresentWithTheirKindAndSize) {
       {"PC to access point", res::kBmpPcToAp, false, 0, 0},
       {"menu open", res::kBmpMenuOpen, false, 0, 0},
       {"menu exit", res::kBmpMenuExit, false, 0, 0},
+      {"help", res::kBmpHelp, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

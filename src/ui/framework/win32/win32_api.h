@@ -3,9 +3,10 @@
 // backend calls the A functions by their full names.
 #pragma once
 
+#include <windows.h>
+// These need windows.h first.
 #include <commctrl.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #undef AppendMenu
 #undef CreateDialog
