@@ -21,8 +21,7 @@ using win32::Id;
 
 constexpr char kWindowClass[] = "WlanUtilityWindow";
 constexpr char kDrawnClass[] = "WlanUtilityDrawn";
-// Marks the top-level windows of the framework, also for other instances of the program.
-constexpr char kFrameworkProp[] = "WlanUtility.Framework";
+constexpr const char* kFrameworkProp = kFrameworkWindowProperty;
 constexpr UINT_PTR kSubclassId = 0x574C;
 // Up-downs stay in the middle of this range: the native position never moves, only the arrows count.
 constexpr int kSpinRange = 100;

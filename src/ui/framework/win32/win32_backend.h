@@ -9,6 +9,10 @@
 
 namespace wlan {
 
+// A window property that marks the top-level windows of the framework, for other instances of the program
+// and for tools that look for its windows.
+inline constexpr char kFrameworkWindowProperty[] = "WlanUtility.Framework";
+
 class Win32Backend final : public UiBackend {
  public:
   // The constructing thread is the user-interface thread. Registers the window classes and loads the common
