@@ -103,7 +103,13 @@ program_stop() {
 program_screenshot() {
   local base=$1
   mkdir -p "$(dirname "$base")"
-  timeout 30 xwd -root -silent -display "$DISPLAY" -out "$base.xwd" || return 1
+  # A window that maps or unmaps meanwhile can fail the capture: try again.
+  local attempt
+  for attempt in 1 2 3; do
+    timeout 30 xwd -root -silent -display "$DISPLAY" -out "$base.xwd" 2>/dev/null && break
+    [ "$attempt" = 3 ] && return 1
+    sleep 1
+  done
   rm -f "$base.png"
   if command -v convert >/dev/null 2>&1 && timeout 60 convert "$base.xwd" "$base.png" >/dev/null 2>&1 &&
     [ -s "$base.png" ]; then

@@ -2,7 +2,8 @@
 //   window-probe main                        prints "hidden|shown|iconic TITLE"; fails unless FindWindow
 //   finds
 //                                            the window by that title
-//   window-probe wait shown|hidden|gone SEC  waits until the main window is in that state
+//   window-probe wait shown|hidden|gone SEC  waits until the main window has been in that state for half a
+//                                            second (start-up shows and hides it)
 //   window-probe post MESSAGE WPARAM LPARAM  posts the registered message MESSAGE to the main window
 //   window-probe text ID                     prints the text of the main window's control ID
 //   window-probe tree                        prints "first" when the selected item of the main window's tree
@@ -95,10 +96,13 @@ int main(int argc, char** argv) {
     return FindWindowA(nullptr, title.c_str()) == hwnd ? 0 : 1;
   }
   if (command == "wait" && argc == 4) {
+    constexpr int kSteady = 5;  // polls, 100 ms apart
     std::string wanted = argv[2];
     int tenths = std::atoi(argv[3]) * 10;
+    int steady = 0;
     for (int i = 0; i <= tenths; ++i) {
-      if (wanted == StateOf(MainWindow())) return 0;
+      steady = wanted == StateOf(MainWindow()) ? steady + 1 : 0;
+      if (steady >= kSteady) return 0;
       Sleep(100);
     }
     std::printf("%s\n", StateOf(MainWindow()));

@@ -127,7 +127,10 @@ DialogTemplate MirrorTemplate() {
        .style = kSsIcon,
        .picture = 128},
       {.kind = WindowKind::kEdit, .id = kSpin - 100, .rect = XYWH(5, 112, 40, 12)},
-      {.kind = WindowKind::kSpin, .id = kSpin, .rect = XYWH(45, 112, 10, 12), .style = kUdsAutoBuddy},
+      {.kind = WindowKind::kSpin,
+       .id = kSpin,
+       .rect = XYWH(45, 112, 10, 12),
+       .style = kUdsAutoBuddy | kUdsSetBuddyInt | kUdsNoThousands},
       {.kind = WindowKind::kIpAddress, .id = kIp, .rect = XYWH(5, 128, 80, 12)},
       {.kind = WindowKind::kMeter, .id = kMeter, .rect = XYWH(5, 145, 80, 10)},
       {.kind = WindowKind::kHistoryGraph, .id = kGraph, .rect = XYWH(5, 158, 80, 30)},
@@ -410,6 +413,13 @@ TEST_F(Win32BackendTest, NativeUserActionsReachTheFramework) {
     heard.push_back("tab refused");
     return 1;
   });
+  dialog.HandleNotify(kListView, kNmDblClk, [&](const NotifyInfo& info) {
+    heard.push_back("double " + std::to_string(info.item));
+  });
+  dialog.HandleCommand(kFlat, [&] { heard.push_back("flat"); });
+  dialog.HandleCommand(kLink, [&] { heard.push_back("link"); });
+  dialog.HandleNotify(kSpin, kUdnDeltaPos,
+                      [&](const NotifyInfo& info) { heard.push_back("spin " + std::to_string(info.delta)); });
   Open(dialog);
   HWND hwnd = Native(dialog);
   auto* combo = dialog.GetDlgItemAs<CComboBox>(kCombo);
@@ -423,6 +433,17 @@ TEST_F(Win32BackendTest, NativeUserActionsReachTheFramework) {
   tab->InsertItem(0, "A");
   tab->InsertItem(1, "B");
   tab->SetCurSel(0);
+  auto* spin = dialog.GetDlgItemAs<CSpinButtonCtrl>(kSpin);
+  spin->SetRange(0, 10);
+  spin->SetPos(4);
+  auto list_notify = [&](UINT code, int row) {
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = Native(dialog, kListView);
+    click.hdr.idFrom = kListView;
+    click.hdr.code = code;
+    click.iItem = row;
+    SendMessageA(hwnd, WM_NOTIFY, kListView, reinterpret_cast<LPARAM>(&click));
+  };
 
   struct Case {
     const char* name;
@@ -472,19 +493,57 @@ TEST_F(Win32BackendTest, NativeUserActionsReachTheFramework) {
        {"combo"},
        [&] { EXPECT_EQ(combo->GetCurSel(), 1); }},
       {"a click on a list row",
-       [&] {
-         NMITEMACTIVATE click{};
-         click.hdr.hwndFrom = Native(dialog, kListView);
-         click.hdr.idFrom = kListView;
-         click.hdr.code = NM_CLICK;
-         click.iItem = 1;
-         SendMessageA(hwnd, WM_NOTIFY, kListView, reinterpret_cast<LPARAM>(&click));
-       },
+       [&] { list_notify(NM_CLICK, 1); },
        {"row 1"},
        [&] {
          EXPECT_EQ(list->GetNextItem(-1, kLvniSelected), 1);
          EXPECT_EQ(SendMessageA(Native(dialog, kListView), LVM_GETITEMSTATE, 1, LVIS_SELECTED),
                    LVIS_SELECTED);
+       }},
+      {"a double click on a row: the click before it selected the row",
+       [&] {
+         list_notify(NM_CLICK, 0);
+         list_notify(NM_DBLCLK, 0);
+       },
+       {"row 0", "double 0"},
+       [&] { EXPECT_EQ(list->GetNextItem(-1, kLvniSelected), 0); }},
+      {"a native selection change of the list alone is refused",
+       [&] {
+         LVITEMA item{};
+         item.stateMask = LVIS_SELECTED;
+         item.state = LVIS_SELECTED;
+         SendMessageA(Native(dialog, kListView), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
+       },
+       {},
+       [&] {
+         EXPECT_EQ(list->GetNextItem(-1, kLvniSelected), 0);
+         EXPECT_EQ(SendMessageA(Native(dialog, kListView), LVM_GETITEMSTATE, 1, LVIS_SELECTED), 0);
+       }},
+      {"BM_CLICK on a flat button",
+       [&] { SendMessageA(Native(dialog, kFlat), BM_CLICK, 0, 0); },
+       {"flat"},
+       [] {}},
+      {"a click on the hyperlink",
+       [&] {
+         SendMessageA(Native(dialog, kLink), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+         SendMessageA(Native(dialog, kLink), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+       },
+       {"link"},
+       [&] { EXPECT_EQ(dialog.GetDlgItemAs<CHyperLink>(kLink)->Clicks(), 1); }},
+      {"the up arrow of the up-down control",
+       [&] {
+         NMUPDOWN arrow{};
+         arrow.hdr.hwndFrom = Native(dialog, kSpin);
+         arrow.hdr.idFrom = kSpin;
+         arrow.hdr.code = UDN_DELTAPOS;
+         arrow.iPos = 50;
+         arrow.iDelta = 1;
+         EXPECT_NE(SendMessageA(hwnd, WM_NOTIFY, kSpin, reinterpret_cast<LPARAM>(&arrow)), 0);
+       },
+       {"spin 1"},
+       [&] {
+         EXPECT_EQ(spin->GetPos(), 5);
+         EXPECT_EQ(NativeText(Native(dialog, kSpin - 100)), "5");
        }},
       {"a tab change the framework refuses goes back on screen",
        [&] {
@@ -515,6 +574,30 @@ TEST_F(Win32BackendTest, NativeUserActionsReachTheFramework) {
   combo->SetCurSel(0);
   list->SetItemState(0, kLvisSelected, kLvisSelected);
   EXPECT_EQ(heard, std::vector<std::string>{});
+  dialog.DestroyWindow();
+}
+
+TEST_F(Win32BackendTest, TheMeterDrawsItsValueAsABar) {
+  CDialog dialog(ui_, template_);
+  Open(dialog);
+  HWND meter = Native(dialog, kMeter);
+  SetWindowPos(Native(dialog), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  RECT client;
+  GetClientRect(meter, &client);
+  auto pixel_near_the_end = [&] {
+    RedrawWindow(meter, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(meter);
+    COLORREF colour = GetPixel(dc, client.right - 3, 2);
+    ReleaseDC(meter, dc);
+    return colour;
+  };
+  auto* value = dialog.GetDlgItemAs<CMeter>(kMeter);
+  value->SetValue(100);
+  COLORREF full = pixel_near_the_end();
+  value->SetValue(0);
+  COLORREF empty = pixel_near_the_end();
+  EXPECT_GT(GetGValue(full), GetRValue(full)) << "the high end of a full bar is green";
+  EXPECT_EQ(empty, GetSysColor(COLOR_WINDOW)) << "an empty bar shows the background";
   dialog.DestroyWindow();
 }
 
