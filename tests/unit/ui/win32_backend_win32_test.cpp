@@ -652,6 +652,23 @@ TEST_F(Win32BackendTest, DialogKeysAreTheFrameworksInTheModalLoop) {
   }
 }
 
+TEST_F(Win32BackendTest, TheFocusGoesWhereTheFrameworkPutsIt) {
+  bool on_edit = false;
+  ScriptedDialog dialog(ui_, template_,
+                        {
+                            [](ScriptedDialog& d) { SetFocus(Native(d, kPush)); },
+                            [](ScriptedDialog& d) {
+                              EXPECT_EQ(d.GetUi()->Focus(), d.GetDlgItem(kPush));
+                              // What a failed data exchange does to the control it could not read.
+                              d.GotoDlgCtrl(d.GetDlgItem(kEdit));
+                            },
+                            [&](ScriptedDialog& d) { on_edit = GetFocus() == Native(d, kEdit); },
+                        });
+  EXPECT_EQ(dialog.DoModal(), kIdOk);
+  EXPECT_FALSE(dialog.timed_out);
+  EXPECT_TRUE(on_edit);
+}
+
 TEST_F(Win32BackendTest, TimersRunUntilKilled) {
   int fired = 0;
   int after_kill = 0;

@@ -773,6 +773,21 @@ bool Win32Backend::Impl::PreTranslate(MSG& msg) {
   return user_input::PreTranslate(*target, msg.message, msg.wParam, msg.lParam);
 }
 
+void Win32Backend::Impl::SyncFocus(Ui* ui) {
+  CWnd* focus = ui ? ui->Focus() : nullptr;
+  if (!focus || !focus->IsWindow()) return;
+  HWND wanted = HwndOf(*focus);
+  if (!Find(wanted)) return;
+  HWND current = GetFocus();
+  if (current == wanted || IsChild(wanted, current)) return;
+  // Only inside the active window, and never into a window the user could not reach.
+  if (GetActiveWindow() != GetAncestor(wanted, GA_ROOT) || !::IsWindowVisible(wanted) ||
+      !::IsWindowEnabled(wanted))
+    return;
+  Quiet quiet(*this);
+  ::SetFocus(wanted);
+}
+
 HMENU Win32Backend::Impl::BuildMenu(const CMenu& menu) {
   HMENU native = CreatePopupMenu();
   if (!native) return nullptr;
@@ -884,12 +899,18 @@ void Win32Backend::RunModalLoop(ModalFrame& frame) {
       break;
     }
     if (got < 0) break;
-    if (impl_->PreTranslate(msg)) continue;
+    Ui* ui = frame.window ? frame.window->GetUi() : nullptr;
+    if (impl_->PreTranslate(msg)) {
+      impl_->SyncFocus(ui);
+      continue;
+    }
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     Impl::Native* top = root ? impl_->Find(root) : nullptr;
-    if (top && win32::IsTopLevelKind(top->kind) && IsDialogMessageA(root, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (!top || !win32::IsTopLevelKind(top->kind) || !IsDialogMessageA(root, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (frame.window && frame.window->IsWindow()) impl_->SyncFocus(ui);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/framework/controls.h"
+#include "ui/framework/ui.h"
 #include "ui/framework/win32/win32_backend.h"
 #include "ui/framework/win32/win32_pictures.h"
 
@@ -85,6 +86,8 @@ struct Win32Backend::Impl {
   bool OnCommand(HWND control, WPARAM wparam);
   LRESULT OnNotify(CWnd& control, NMHDR& header);
   bool PreTranslate(MSG& msg);
+  // Puts the native focus where the framework moved it (a failed data exchange, GotoDlgCtrl).
+  void SyncFocus(Ui* ui);
   void SyncSystemMenu(HWND hwnd, CWnd& wnd);
 
   // Mirroring (win32_mirror.cpp).
