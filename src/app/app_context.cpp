@@ -72,6 +72,20 @@ AppContext::AppContext(ProgramPorts& program_ports, std::string application_name
   handle.library_word2 = 0;
 }
 
+void AppContext::ReloadProfileTable() {
+  profile_table.fill(ProfileTableEntry{});
+  std::string name;
+  int found = store.FirstProfile(name);
+  for (size_t i = 0; found == 0 && i < profile_table.size(); ++i) {
+    ProfileTableEntry& entry = profile_table[i];
+    entry.name = name.substr(0, kMaxProfileNameLength);
+    ProfileSettings record;
+    if (store.FindProfile(name) == 0 && store.ReadProfile(record) == 0)
+      entry.ssid = record.SSID.substr(0, kMaxSSIDLength);
+    found = store.NextProfile(name);
+  }
+}
+
 AppContext::~AppContext() {
   if (supplicant_) supplicant_->StopSupplicantWorker();
 }

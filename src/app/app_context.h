@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "adapter/adapter_access.h"
 #include "adapter/adapter_library.h"
@@ -94,6 +96,30 @@ class QuickConnect {
   virtual void CycleTick() = 0;
 };
 
+// What the status poll asks of the General page for its desired-rate follow-up; null until that page
+// provides it.
+class GeneralRateView {
+ public:
+  virtual ~GeneralRateView() = default;
+  virtual bool IsShown() const = 0;
+  // The texts of the rate list's entries, in list order.
+  virtual std::vector<std::string> RateEntryTexts() const = 0;
+  // The adapter's supported-rate set as the page holds it.
+  virtual std::vector<uint8_t> SupportedRateSet() const = 0;
+};
+
+// What other pages read of the status page and show on it.
+class StatusView {
+ public:
+  virtual ~StatusView() = default;
+  // The last connect state of the poll: 0 connected, 1 not connected, -1 unknown.
+  virtual int LinkConnectState() const = 0;
+  // The active profile's name as the profile box shows it.
+  virtual std::string ProfileText() const = 0;
+  // Replaces the link status text until the next tick ("Disconnecting...").
+  virtual void ShowLinkStatus(std::string_view text) = 0;
+};
+
 // The program's paths, derived from its module path.
 struct ProgramPaths {
   std::string module;     // at most 255 characters, as a 256-character buffer holds
@@ -130,6 +156,9 @@ class AppContext {
   SupplicantWorker& Supplicant() { return *supplicant_; }
   bool AdapterOpen() const { return handle.handle != -1; }
 
+  // The profile table anew from the store: each stored profile's name and SSID, in list order.
+  void ReloadProfileTable();
+
   // Looked-up text with its English default.
   std::string Text(std::string_view key, std::string_view default_text) const {
     return language.Lookup(key, default_text);
@@ -149,6 +178,13 @@ class AppContext {
   CWlanUISheet* main_sheet = nullptr;
   int active_page = kStatusPageIndex;
   QuickConnect* quick_connect = nullptr;
+  StatusView* status = nullptr;
+  GeneralRateView* general_rates = nullptr;
+  // The SSID the status poll last showed, for the site survey page.
+  std::string survey_current_ssid;
+  // Who should control the adapter when the system's service takes over: -1 not decided, 0 the program, 1
+  // the service.
+  int desired_zero_config = -1;
 
  private:
   std::optional<BoundLibrary<AdapterLibrary>> adapter_lib_;

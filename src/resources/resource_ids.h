@@ -12,6 +12,7 @@ inline constexpr int kDlgAdvanced = 135;
 inline constexpr int kDlgHostInformation = 137;
 inline constexpr int kDlgVersion = 146;
 inline constexpr int kDlgCountry = 253;
+inline constexpr int kDlgUSBWarning = 283;
 
 // Menus.
 inline constexpr int kMenuTray = 144;
@@ -27,6 +28,7 @@ inline constexpr int kIconSignalRed = 143;
 inline constexpr int kIconConnectedGreen = 267;
 inline constexpr int kIconNotConnected = 268;
 inline constexpr int kIconConnectedGrey = 269;
+inline constexpr int kIconUSBWarning = 289;
 
 // Bitmaps.
 inline constexpr int kBmpTreeImages = 136;  // two 16-pixel images, RGB(0,128,128) transparent

@@ -3,13 +3,9 @@
 
 #include "resources/resource_ids.h"
 #include "ui/pages/program_page.h"
+#include "ui/pages/status_page.h"
 
 namespace wlan {
-
-class CStatusPage : public CProgramPage {
- public:
-  explicit CStatusPage(AppContext& context) : CProgramPage(context, res::kDlgStatus, kStatusPageIndex) {}
-};
 
 class CSiteSurveyPage : public CProgramPage {
  public:

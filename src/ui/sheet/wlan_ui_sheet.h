@@ -35,6 +35,10 @@ inline constexpr char kZeroConfigCaption[] = "Wireless Zero Configuration";
 inline constexpr char kZeroConfigQuestion[] =
     "Wireless LAN is Controlled by the Windows Zero Configuration.\n"
     "Do you want to use Wlan as the Wireless LAN configuration tool?";
+// The same question when a second start asks the running program to show itself.
+inline constexpr char kZeroConfigQuestionDudivo[] =
+    "Wireless LAN is Controlled by the Windows Zero Configuration.\n"
+    "Do you want to use DUDIvo as the Wireless LAN configuration tool?";
 // Waits for the service: 200 ms apart, given up after the 51st.
 inline constexpr int kServiceWaits = 51;
 inline constexpr uint32_t kServiceWaitMs = 200;
@@ -57,6 +61,11 @@ class CWlanUISheet : public CTreePropSheet {
   // The hand-over with the system's wireless service.
   void TrayLeftClick();
   void ShowProcedure();
+  // The window to the front, normally shown, on the status page.
+  void ShowStatusPage();
+  // Makes the status page the active page without asking the page on display to be left, as ending that
+  // page would; the window keeps its visibility.
+  void ReturnToStatusPage();
   void ZeroConfigurationSwitch();
   // Asks the service's state every 200 ms while keep_waiting says so, at most 51 waits.
   void WaitForService(bool (*keep_waiting)(int state));

@@ -41,9 +41,19 @@ void CWlanUISheet::ShowProcedure() {
       WaitForService([](int state) { return state != 0; });
     }
   }
+  ShowStatusPage();
+}
+
+void CWlanUISheet::ShowStatusPage() {
   SetForegroundWindow();
   SetActivePage(kStatusPageIndex);
   ShowWindow(kSwShowNormal);
+}
+
+void CWlanUISheet::ReturnToStatusPage() {
+  if (!IsWindow()) return;
+  if (GetActiveIndex() == kStatusPageIndex && ShownPage() == kStatusPageIndex) return;
+  ActivatePageNoKill(kStatusPageIndex);
 }
 
 void CWlanUISheet::ZeroConfigurationSwitch() {

@@ -1,0 +1,105 @@
+// One tick of the status page's main loop with the adapter open, in station mode, on a connected link,
+// against the stand-in adapter library: the timer's dispatch, the fifteen library calls, the live record
+// reads and writes, the language lookups, the page's boxes and meters and the tray update the tick posts.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/program.h"
+#include "platform/posix/memory_registry.h"
+#include "platform/posix/profile_file_posix.h"
+#include "platform/posix/secret_box_posix.h"
+#include "platform/virtual_clock.h"
+#include "resources/program_resources.h"
+#include "sim_control.h"
+#include "support/sim_libraries.h"
+#include "support/temp_dir.h"
+#include "ui/framework/headless/headless_backend.h"
+#include "ui/sheet/wlan_ui_sheet.h"
+
+namespace wlan {
+namespace {
+
+uint64_t WLAN_CDECL Now(void* context) {
+  return static_cast<VirtualClock*>(context)->NowMs();
+}
+void WLAN_CDECL Sleep(void* context, uint32_t ms) {
+  static_cast<VirtualClock*>(context)->SleepMs(ms);
+}
+
+void BM_ConnectedStatusTick(benchmark::State& state) {
+  test::SimLibraries& libs = test::LoadedSimLibraries();
+  if (!libs.adapter) {
+    state.SkipWithError(libs.error.c_str());
+    return;
+  }
+  test::TempDir dir;
+  MemoryRegistry reg;
+  PortableProfileFile files;
+  GcryptSecretBox secrets(dir.path() / "secret.key");
+  RecordingShell shell;
+  ProcessInstanceGate gate;
+  VirtualClock clock;
+  HeadlessBackend backend(clock);
+  WlanSimClock sim_clock{&clock, Now, Sleep};
+  libs.control.set_clock(&sim_clock);
+
+  std::filesystem::create_directories(dir.path() / "program");
+  std::ofstream(dir.path() / "program" / "WlanUtility.INI")
+      << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n";
+  std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/open.scenario", std::ios::binary);
+  std::stringstream scenario;
+  scenario << in.rdbuf();
+  char message[256] = {};
+  if (libs.control.load(scenario.str().c_str(), message, sizeof message) != 0) {
+    state.SkipWithError(message);
+    libs.control.set_clock(nullptr);
+    return;
+  }
+  std::string keys(64 * 1024, '\0');
+  keys.resize(static_cast<size_t>(libs.control.driver_keys(keys.data(), static_cast<int32_t>(keys.size()))));
+  reg.ImportReg(keys);
+
+  CWlanUIApp app(ProgramPorts{reg.CurrentUser(),
+                              reg.LocalMachine(),
+                              files,
+                              secrets,
+                              clock,
+                              shell,
+                              gate,
+                              backend,
+                              ProgramResources(),
+                              (dir.path() / "program" / "WlanUtility.exe").string(),
+                              {},
+                              WLAN_SIM_ADAPTER_LIBRARY,
+                              WLAN_SIM_DOT1X_LIBRARY});
+  // Two ticks to settle (the first hides the window and starts the rings), then one tick per iteration:
+  // each idle moment lets one period of virtual time pass.
+  int settling = 2;
+  std::string failure;
+  backend.SetIdleHook([&] {
+    CWlanUISheet* sheet = app.Sheet();
+    if (!sheet) return;
+    if (settling > 0) {
+      --settling;
+      backend.Queue(Input::Advance(1000));
+      return;
+    }
+    if (failure.empty() && sheet->StatusPage().LinkConnectState() != 0) failure = "the link is not up";
+    if (failure.empty() && state.KeepRunning()) {
+      backend.Queue(Input::Advance(1000));
+      return;
+    }
+    sheet->EndDialog(kIdCancel);
+  });
+  app.InitInstance();
+  backend.SetIdleHook(nullptr);
+  libs.control.set_clock(nullptr);
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+}
+BENCHMARK(BM_ConnectedStatusTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace wlan
