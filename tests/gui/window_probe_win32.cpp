@@ -8,7 +8,8 @@
 //   window-probe text ID                     prints the text of the main window's control ID
 //   window-probe tree                        prints "first" when the selected item of the main window's tree
 //                                            is its first item, else "other"
-//   window-probe tray-icons                  prints how many icons Wine's own notification area shows
+//   window-probe tray-icons [SECONDS]        prints how many icons Wine's own notification area shows; with
+//                                            SECONDS it waits that long for one to appear
 // Exit status 0 when it did what was asked, 1 otherwise, 2 for a usage error.
 #include <windows.h>
 // These need windows.h first.
@@ -133,12 +134,21 @@ int main(int argc, char** argv) {
     std::printf("%s\n", selected == first ? "first" : "other");
     return 0;
   }
-  if (command == "tray-icons" && argc == 2) {
-    HWND tray = FindWindowA("__winex11_standalone_tray", nullptr);
-    int icons = 0;
-    for (HWND child = tray ? GetWindow(tray, GW_CHILD) : nullptr; child;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-      if (IsWindowVisible(child)) ++icons;
+  if (command == "tray-icons" && (argc == 2 || argc == 3)) {
+    auto count = [] {
+      HWND tray = FindWindowA("__winex11_standalone_tray", nullptr);
+      int icons = 0;
+      for (HWND child = tray ? GetWindow(tray, GW_CHILD) : nullptr; child;
+           child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child)) ++icons;
+      }
+      return icons;
+    };
+    int tenths = argc == 3 ? std::atoi(argv[2]) * 10 : 0;
+    int icons = count();
+    for (int i = 0; i < tenths && icons == 0; ++i) {
+      Sleep(100);
+      icons = count();
     }
     std::printf("%d\n", icons);
     return 0;
