@@ -24,16 +24,16 @@
 
 namespace {
 
+BOOL CALLBACK TakeMainWindow(HWND hwnd, LPARAM data) {
+  if (!GetPropA(hwnd, wlan::kFrameworkWindowProperty) || GetWindow(hwnd, GW_OWNER)) return TRUE;
+  *reinterpret_cast<HWND*>(data) = hwnd;
+  return FALSE;
+}
+
 // The program's main window: its framework window that no other window owns.
 HWND MainWindow() {
   HWND found = nullptr;
-  EnumWindows(
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        if (!GetPropA(hwnd, wlan::kFrameworkWindowProperty) || GetWindow(hwnd, GW_OWNER)) return TRUE;
-        *reinterpret_cast<HWND*>(data) = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumWindows(TakeMainWindow, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
@@ -55,21 +55,20 @@ struct Search {
   HWND found;
 };
 
+BOOL CALLBACK TakeChild(HWND child, LPARAM data) {
+  auto* each = reinterpret_cast<Search*>(data);
+  char name[64] = {};
+  GetClassNameA(child, name, sizeof(name));
+  if (each->id != 0 && GetDlgCtrlID(child) != each->id) return TRUE;
+  if (each->class_name && lstrcmpiA(name, each->class_name) != 0) return TRUE;
+  each->found = child;
+  return FALSE;
+}
+
 // The first descendant of hwnd with that id (0: any) and class (nullptr: any).
 HWND FindChild(HWND hwnd, int id, const char* class_name) {
   Search search{id, class_name, nullptr};
-  EnumChildWindows(
-      hwnd,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* each = reinterpret_cast<Search*>(data);
-        char name[64] = {};
-        GetClassNameA(child, name, sizeof(name));
-        if (each->id != 0 && GetDlgCtrlID(child) != each->id) return TRUE;
-        if (each->class_name && lstrcmpiA(name, each->class_name) != 0) return TRUE;
-        each->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumChildWindows(hwnd, TakeChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
