@@ -1,0 +1,819 @@
+#include "runner.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "dump.h"
+#include "ui/framework/controls.h"
+#include "ui/framework/property_sheet.h"
+#include "ui/framework/window_dump.h"
+
+namespace wlan::automation {
+namespace {
+
+// After the script, the driver ends what runs; a program that keeps opening windows gets this many tries
+// before its waits are left to stall.
+constexpr size_t kMaxEndAttempts = 100;
+// Longer call lists are cut in messages.
+constexpr size_t kCallsShown = 40;
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return bytes.str();
+}
+
+std::filesystem::path MakeTempDir(const std::filesystem::path& parent) {
+  std::error_code ec;
+  std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path(ec) : parent;
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "wlanutil-auto-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+std::string Join(const std::vector<std::string>& words, size_t from = 0) {
+  std::string out;
+  size_t shown = 0;
+  for (size_t i = from; i < words.size(); ++i) {
+    if (shown == kCallsShown) {
+      out += " ... (" + std::to_string(words.size() - from) + " in all)";
+      break;
+    }
+    if (!out.empty()) out += ' ';
+    out += words[i];
+    ++shown;
+  }
+  return out.empty() ? "none" : out;
+}
+
+std::string KindOf(const CWnd& wnd) {
+  return std::string(KindName(wnd.Kind()));
+}
+
+std::optional<int> SelectionOf(const CWnd& wnd) {
+  if (const auto* list = dynamic_cast<const CItemListControl*>(&wnd)) return list->GetCurSel();
+  if (const auto* view = dynamic_cast<const CListCtrl*>(&wnd)) return view->GetNextItem(-1, kLvniSelected);
+  if (const auto* tab = dynamic_cast<const CTabCtrl*>(&wnd)) return tab->GetCurSel();
+  if (const auto* tree = dynamic_cast<const CTreeCtrl*>(&wnd)) {
+    std::vector<int> order = tree->ItemsInOrder();
+    auto it = std::find(order.begin(), order.end(), tree->GetSelectedItem());
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+  }
+  if (const auto* sheet = dynamic_cast<const CPropertySheet*>(&wnd)) return sheet->GetActiveIndex();
+  return std::nullopt;
+}
+
+std::optional<int> RowsOf(const CWnd& wnd) {
+  if (const auto* list = dynamic_cast<const CItemListControl*>(&wnd)) return list->GetCount();
+  if (const auto* view = dynamic_cast<const CListCtrl*>(&wnd)) return view->GetItemCount();
+  if (const auto* tab = dynamic_cast<const CTabCtrl*>(&wnd)) return tab->GetItemCount();
+  if (const auto* tree = dynamic_cast<const CTreeCtrl*>(&wnd)) return tree->GetCount();
+  if (const auto* sheet = dynamic_cast<const CPropertySheet*>(&wnd)) return sheet->GetPageCount();
+  return std::nullopt;
+}
+
+// The text of a cell, or why there is none.
+std::optional<std::string> CellOf(const CWnd& wnd, int row, int column, std::string& why) {
+  std::optional<int> rows = RowsOf(wnd);
+  if (!rows || dynamic_cast<const CPropertySheet*>(&wnd)) {
+    why = "is a " + KindOf(wnd) + ": it has no cells";
+    return std::nullopt;
+  }
+  if (row >= *rows) {
+    why = "has no row " + std::to_string(row) + " (" + std::to_string(*rows) + " rows)";
+    return std::nullopt;
+  }
+  if (const auto* view = dynamic_cast<const CListCtrl*>(&wnd)) {
+    if (column >= std::max(1, view->GetColumnCount())) {
+      why = "has no column " + std::to_string(column);
+      return std::nullopt;
+    }
+    return view->GetItemText(row, column);
+  }
+  if (column != 0) {
+    why = "is a " + KindOf(wnd) + ": it has one column";
+    return std::nullopt;
+  }
+  if (const auto* list = dynamic_cast<const CItemListControl*>(&wnd)) return list->GetItemText(row);
+  if (const auto* tab = dynamic_cast<const CTabCtrl*>(&wnd)) return tab->GetItemText(row);
+  const auto& tree = dynamic_cast<const CTreeCtrl&>(wnd);
+  return tree.GetItemText(tree.ItemsInOrder()[static_cast<size_t>(row)]);
+}
+
+std::string DescribeValue(const std::optional<RegValue>& value) {
+  if (!value) return "absent";
+  if (std::optional<std::string> text = value->AsText()) return Quoted(*text);
+  if (std::optional<uint32_t> dword = value->AsDword()) return "dword:" + std::to_string(*dword);
+  return "a value of type " + std::to_string(value->type) + " (" + std::to_string(value->data.size()) +
+         " bytes)";
+}
+
+// The line an input came from: its label ends in "@LINE".
+size_t LineOfInput(const std::string& described) {
+  size_t space = described.find(' ');
+  if (space == std::string::npos) return 0;
+  size_t end = described.find(' ', space + 1);
+  std::string label =
+      described.substr(space + 1, end == std::string::npos ? std::string::npos : end - space - 1);
+  size_t at = label.rfind('@');
+  if (at == std::string::npos) return 0;
+  size_t line = 0;
+  for (char c : label.substr(at + 1)) {
+    if (c < '0' || c > '9') return 0;
+    line = line * 10 + static_cast<size_t>(c - '0');
+  }
+  return line;
+}
+
+CWnd* FindPage(CWnd& parent, int template_id) {
+  for (CWnd* child : parent.Children()) {
+    if (child->Kind() == WindowKind::kPage && child->TemplateId() == template_id && child->IsWindow())
+      return child;
+    if (CWnd* found = FindPage(*child, template_id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Runner::Runner(const Script& script, Program& program, SimLibrary& sim, RunSettings settings,
+               std::ostream& out, std::ostream& notes)
+    : script_(script),
+      program_(program),
+      sim_(sim),
+      settings_(std::move(settings)),
+      out_(out),
+      notes_(notes) {}
+
+Runner::~Runner() {
+  // Instances first: their windows belong to the backend the environment holds.
+  instances_.clear();
+  if (env_) {
+    sim_.SetClock(nullptr);
+    env_.reset();
+  }
+  if (!temp_dir_.empty() && !settings_.keep_temp) {
+    std::error_code ec;
+    std::filesystem::remove_all(temp_dir_, ec);
+  }
+}
+
+std::string Runner::Where(size_t line) const {
+  return settings_.script_name + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
+}
+
+void Runner::Fail(size_t line, std::string message) {
+  out_ << Where(line) << message << "\n";
+  out_.flush();
+  failures_.push_back({line, std::move(message)});
+}
+
+bool Runner::Setup() {
+  auto fatal = [this](size_t line, const std::string& message) {
+    out_ << Where(line) << message << "\n";
+    return false;
+  };
+  temp_dir_ = MakeTempDir(settings_.temp_parent);
+  if (temp_dir_.empty()) return fatal(0, "cannot make a temporary folder");
+  if (settings_.keep_temp)
+    notes_ << Where(0) << "the temporary folder " << temp_dir_.string() << " is kept\n";
+  env_ = std::make_unique<Environment>(temp_dir_ / "secret.key");
+  env_->clock.SetStallLimit(std::chrono::milliseconds(60000));
+
+  const Command* program_dir = nullptr;
+  const Command* scenario = nullptr;
+  for (const Command& c : script_.commands) {
+    if (c.op == Op::kProgramDir) program_dir = &c;
+    if (c.op == Op::kScenario) scenario = &c;
+  }
+  std::error_code ec;
+  env_->program_dir = program_dir ? settings_.script_dir / program_dir->text : temp_dir_ / "program";
+  std::filesystem::create_directories(env_->program_dir, ec);
+  if (!std::filesystem::is_directory(env_->program_dir)) {
+    return fatal(program_dir ? program_dir->line : 0,
+                 "cannot make the program folder " + env_->program_dir.string());
+  }
+
+  auto copy = [&](const Command& c, const std::string& name) {
+    std::filesystem::path from = settings_.script_dir / c.text;
+    std::optional<std::string> bytes = ReadFile(from);
+    if (!bytes) return fatal(c.line, "cannot read " + from.string());
+    std::ofstream to(env_->program_dir / name, std::ios::binary | std::ios::trunc);
+    to << *bytes;
+    if (!to) return fatal(c.line, "cannot write " + (env_->program_dir / name).string());
+    return true;
+  };
+  for (const Command& c : script_.commands) {
+    if (!IsSetup(c.op)) break;
+    switch (c.op) {
+      case Op::kIni:
+        if (!copy(c, "WlanUtility.INI")) return false;
+        break;
+      case Op::kLanguage:
+        if (c.extra) {
+          if (!copy(c, *c.extra)) return false;
+        } else if (!copy(c, "KVMLu.INI") || !copy(c, "KVMLa.INI")) {
+          return false;
+        }
+        break;
+      case Op::kRegistry: {
+        std::filesystem::path from = settings_.script_dir / c.text;
+        std::optional<std::string> bytes = ReadFile(from);
+        if (!bytes) return fatal(c.line, "cannot read " + from.string());
+        RegImportResult imported = env_->registry.ImportReg(*bytes);
+        if (!imported.ok) {
+          return fatal(c.line, from.string() + ":" + std::to_string(imported.line) + ": " + imported.message);
+        }
+        break;
+      }
+      case Op::kArgs:
+        args_.insert(args_.end(), c.words.begin(), c.words.end());
+        break;
+      default:
+        break;
+    }
+  }
+
+  sim_.SetClock(&env_->clock);
+  std::string text;
+  if (scenario) {
+    std::filesystem::path from = settings_.script_dir / scenario->text;
+    std::optional<std::string> bytes = ReadFile(from);
+    if (!bytes) return fatal(scenario->line, "cannot read " + from.string());
+    text = std::move(*bytes);
+  }
+  // Without a scenario the world is empty, whatever an earlier run in this process left.
+  std::string error;
+  if (!sim_.LoadScenario(text, error)) {
+    return fatal(scenario ? scenario->line : 0, "the scenario does not load: " + error);
+  }
+  RegImportResult keys = env_->registry.ImportReg(sim_.DriverKeysReg());
+  if (!keys.ok) return fatal(scenario ? scenario->line : 0, "the scenario's driver keys: " + keys.message);
+  sim_.ClearCalls();
+  return true;
+}
+
+ExitCode Runner::Run() {
+  if (!Setup()) return kScriptError;
+  env_->backend.SetIdleHook([this] { OnIdle(); });
+  RunLines(false);
+  CollectInputs();
+  CollectStalls();
+  env_->backend.SetIdleHook(nullptr);
+  return failures_.empty() ? kAllHeld : kSomeFailed;
+}
+
+void Runner::StartInstance(std::vector<std::string> args) {
+  instances_.push_back(program_.NewInstance(*env_, std::move(args)));
+  Instance* instance = instances_.back().get();
+  running_.push_back(instance);
+  instance->Run();
+  running_.pop_back();
+}
+
+void Runner::OnIdle() {
+  CollectInputs();
+  CollectStalls();
+  if (script_ended_) {
+    EndInnermost();
+    return;
+  }
+  RunLines(true);
+}
+
+void Runner::RunLines(bool program_waits) {
+  const std::vector<Command>& commands = script_.commands;
+  while (next_ < commands.size()) {
+    const Command& c = commands[next_++];
+    current_line_ = c.line;
+    if (IsSetup(c.op)) continue;
+    if (c.op == Op::kStart || c.op == Op::kSecondStart) {
+      StartInstance(c.op == Op::kStart ? args_ : c.words);
+      if (program_waits) {
+        // What the instance left posted (a message to the running window) is handled before the next line.
+        Input settle = Input::Advance(0);
+        settle.target.label = "@" + std::to_string(c.line);
+        env_->backend.Queue(std::move(settle));
+        return;
+      }
+      // Input the ended program never took is refused now, and reported with its line.
+      if (env_->backend.QueuedInputs() > 0) env_->backend.RunUntilIdle();
+      CollectInputs();
+      CollectStalls();
+      continue;
+    }
+    if (IsInput(c.op)) {
+      if (!program_waits) {
+        Fail(c.line, "the program is not running");
+        continue;
+      }
+      if (QueueInput(c)) return;
+      continue;
+    }
+    Execute(c);
+  }
+  if (program_waits) {
+    script_ended_ = true;
+    EndInnermost();
+  }
+}
+
+void Runner::EndInnermost() {
+  HeadlessBackend& backend = env_->backend;
+  // A message box, menu or dialog over the main window is left to stall: the backend ends it as unanswered.
+  if (running_.empty() || backend.MessageBoxOpen() || backend.MenuOpen()) return;
+  Instance* inner = running_.back();
+  CWnd* window = inner->MainWindow();
+  if (!window || !window->IsWindow() || backend.InnermostModal() != window) return;
+  if (++end_attempts_ > kMaxEndAttempts) return;
+  inner->End();
+}
+
+CWnd* Runner::MainWindow() const {
+  for (const auto& instance : instances_) {
+    if (CWnd* window = instance->MainWindow()) return window;
+  }
+  return nullptr;
+}
+
+CWnd* Runner::FindWindow(const WindowRef& ref) const {
+  HeadlessBackend& backend = env_->backend;
+  switch (ref.kind) {
+    case WindowRef::Kind::kMain:
+      return MainWindow();
+    case WindowRef::Kind::kModal:
+      return backend.InnermostModal();
+    case WindowRef::Kind::kTemplate:
+      return backend.NewestWithTemplate(ref.template_id);
+    case WindowRef::Kind::kEditPage: {
+      std::vector<CWnd*> windows = backend.TopLevelWindows();
+      for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(*it);
+        if (!sheet || !sheet->IsWindow() || !sheet->IsModal()) continue;
+        bool main_window = std::any_of(instances_.begin(), instances_.end(), [sheet](const auto& instance) {
+          return instance->MainWindow() == sheet;
+        });
+        if (main_window) continue;
+        return FindPage(*sheet, ref.template_id);
+      }
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+CWnd* Runner::Resolve(const Command& c) {
+  CWnd* window = FindWindow(c.target.window);
+  if (!window) {
+    Fail(c.line, "no window " + c.target.window.written);
+    return nullptr;
+  }
+  if (c.target.control == 0) return window;
+  CWnd* control = window->GetDlgItem(c.target.control);
+  if (!control) Fail(c.line, c.target.window.written + " has no control " + std::to_string(c.target.control));
+  return control;
+}
+
+bool Runner::QueueInput(const Command& c) {
+  const std::string at = "@" + std::to_string(c.line);
+  Input input;
+  switch (c.op) {
+    case Op::kAdvance:
+      input = Input::Advance(static_cast<uint64_t>(*c.number));
+      break;
+    case Op::kTray:
+      input = Input::Tray(static_cast<uint32_t>(*c.number));
+      break;
+    case Op::kChoose:
+      input =
+          c.mode == Mode::kDismiss ? Input::DismissMenu() : Input::Choose(static_cast<uint32_t>(*c.number));
+      break;
+    case Op::kAnswer:
+      input =
+          c.mode == Mode::kCloseBox ? Input::CloseMessageBox() : Input::Answer(static_cast<int>(*c.number));
+      break;
+    default: {
+      if (!Resolve(c)) return false;
+      WindowRef ref = c.target.window;
+      InputTarget target{[this, ref] { return FindWindow(ref); }, c.target.control, c.target.Describe() + at};
+      int number = static_cast<int>(c.number.value_or(0));
+      switch (c.op) {
+        case Op::kClick:
+          input = c.number ? Input::ClickRow(std::move(target), number) : Input::Click(std::move(target));
+          break;
+        case Op::kDoubleClick:
+          input = Input::DoubleClick(std::move(target), number);
+          break;
+        case Op::kRightClick:
+          input = Input::RightClick(std::move(target), number);
+          break;
+        case Op::kSelect:
+          input = Input::Select(std::move(target), number);
+          break;
+        case Op::kType:
+          input = Input::Type(std::move(target), c.text);
+          break;
+        case Op::kBlur:
+          input = Input::Blur(std::move(target));
+          break;
+        case Op::kCheck:
+          input = Input::Check(std::move(target), number);
+          break;
+        case Op::kSpin:
+          input = Input::Spin(std::move(target), number);
+          break;
+        case Op::kKey:
+          input = Input::Key(std::move(target), static_cast<uint32_t>(number));
+          break;
+        case Op::kClose:
+          input = Input::Close(std::move(target));
+          break;
+        case Op::kMinimize:
+          input = Input::Minimize(std::move(target));
+          break;
+        case Op::kPage:
+          input = Input::Page(std::move(target), number);
+          break;
+        default:
+          return false;
+      }
+      env_->backend.Queue(std::move(input));
+      return true;
+    }
+  }
+  input.target.label = at;
+  env_->backend.Queue(std::move(input));
+  return true;
+}
+
+void Runner::CollectInputs() {
+  const std::vector<InputRecord>& log = env_->backend.Inputs();
+  for (; inputs_seen_ < log.size(); ++inputs_seen_) {
+    const InputRecord& record = log[inputs_seen_];
+    if (!record.accepted) Fail(LineOfInput(record.input), "the input was refused: " + record.note);
+  }
+}
+
+void Runner::CollectStalls() {
+  const std::vector<std::string>& stalls = env_->backend.Stalls();
+  for (; stalls_seen_ < stalls.size(); ++stalls_seen_) {
+    if (script_ended_) {
+      notes_ << settings_.script_name << ": after the last line, " << stalls[stalls_seen_]
+             << "; the driver ended it\n";
+    } else {
+      Fail(current_line_, "stalled: " + stalls[stalls_seen_]);
+    }
+  }
+}
+
+void Runner::Execute(const Command& c) {
+  switch (c.op) {
+    case Op::kSim: {
+      std::string reply;
+      if (!sim_.Command(c.text, reply)) Fail(c.line, "the stand-in refused \"" + c.text + "\": " + reply);
+      return;
+    }
+    case Op::kClearCalls:
+      TakeCalls();
+      calls_mark_ = calls_.size();
+      return;
+    case Op::kDump:
+      Dump(c);
+      return;
+    case Op::kExpectMsgBox:
+    case Op::kExpectNoMsgBox:
+      ExpectMessageBox(c);
+      return;
+    case Op::kExpectReg:
+    case Op::kExpectKey:
+      ExpectRegistry(c);
+      return;
+    case Op::kExpectTray:
+      ExpectTray(c);
+      return;
+    case Op::kExpectMenu:
+      ExpectMenu(c);
+      return;
+    case Op::kExpectWindow:
+      ExpectWindow(c);
+      return;
+    case Op::kExpectCalls:
+      ExpectCalls(c);
+      return;
+    case Op::kExpectShell:
+    case Op::kExpectNoShell:
+      ExpectShell(c);
+      return;
+    default:
+      if (CWnd* wnd = Resolve(c)) CheckControl(c, *wnd);
+      return;
+  }
+}
+
+void Runner::CheckControl(const Command& c, CWnd& wnd) {
+  const std::string name = c.target.Describe();
+  auto expect_state = [&](bool got, const char* yes, const char* no, bool wanted) {
+    if (got != wanted)
+      Fail(c.line, "expected " + name + " " + (wanted ? yes : no) + ", got " + (got ? yes : no));
+  };
+  auto expect_number = [&](const std::string& what, std::optional<int> got) {
+    if (!got) {
+      Fail(c.line, name + " is a " + KindOf(wnd) + ": it has no " + what);
+    } else if (*got != *c.number) {
+      Fail(c.line, "expected " + name + " " + what + " " + std::to_string(*c.number) + ", got " +
+                       std::to_string(*got));
+    }
+  };
+  switch (c.op) {
+    case Op::kExpectText: {
+      std::string got = wnd.GetWindowText();
+      if (got != c.text)
+        Fail(c.line, "expected " + name + " text " + Quoted(c.text) + ", got " + Quoted(got));
+      return;
+    }
+    case Op::kExpectEnabled:
+    case Op::kExpectDisabled:
+      expect_state(wnd.IsWindowEnabled(), "enabled", "disabled", c.op == Op::kExpectEnabled);
+      return;
+    case Op::kExpectVisible:
+    case Op::kExpectHidden:
+      expect_state(wnd.HasVisibleStyle(), "visible", "hidden", c.op == Op::kExpectVisible);
+      return;
+    case Op::kExpectChecked: {
+      const auto* button = dynamic_cast<const CButton*>(&wnd);
+      expect_number("check state", button ? std::optional<int>(button->GetCheck()) : std::nullopt);
+      return;
+    }
+    case Op::kExpectSelection:
+      expect_number("selection", SelectionOf(wnd));
+      return;
+    case Op::kExpectRows:
+      expect_number("rows", RowsOf(wnd));
+      return;
+    case Op::kExpectCell: {
+      std::string why;
+      int row = static_cast<int>(*c.number);
+      int column = static_cast<int>(*c.column);
+      std::optional<std::string> got = CellOf(wnd, row, column, why);
+      std::string cell = " cell " + std::to_string(row) + " " + std::to_string(column) + " ";
+      if (!got) {
+        Fail(c.line, "expected " + name + cell + Quoted(c.text) + ", but " + name + " " + why);
+      } else if (*got != c.text) {
+        Fail(c.line, "expected " + name + cell + Quoted(c.text) + ", got " + Quoted(*got));
+      }
+      return;
+    }
+    case Op::kExpectIcon: {
+      int row = static_cast<int>(*c.number);
+      int wanted = static_cast<int>(*c.column);
+      std::optional<int> got;
+      if (const auto* view = dynamic_cast<const CListCtrl*>(&wnd)) {
+        if (row < view->GetItemCount()) got = view->GetItemImage(row);
+      } else if (const auto* tree = dynamic_cast<const CTreeCtrl*>(&wnd)) {
+        std::vector<int> order = tree->ItemsInOrder();
+        int image = -1, selected = -1;
+        if (static_cast<size_t>(row) < order.size() &&
+            tree->GetItemImage(order[static_cast<size_t>(row)], image, selected))
+          got = image;
+      } else {
+        Fail(c.line, name + " is a " + KindOf(wnd) + ": it has no row images");
+        return;
+      }
+      std::string what = " icon " + std::to_string(row) + " " + std::to_string(wanted);
+      if (!got) {
+        Fail(c.line, "expected " + name + what + ", but it has no row " + std::to_string(row));
+      } else if (*got != wanted) {
+        Fail(c.line, "expected " + name + what + ", got " + std::to_string(*got));
+      }
+      return;
+    }
+    case Op::kExpectPicture: {
+      std::optional<int> got;
+      if (const auto* label = dynamic_cast<const CStatic*>(&wnd)) got = label->GetIcon();
+      if (const auto* button = dynamic_cast<const CButton*>(&wnd)) got = button->GetBitmap();
+      expect_number("picture", got);
+      return;
+    }
+    case Op::kExpectValue: {
+      std::optional<int> got;
+      if (const auto* meter = dynamic_cast<const CMeter*>(&wnd)) got = meter->GetValue();
+      if (const auto* progress = dynamic_cast<const CProgressCtrl*>(&wnd)) got = progress->GetPos();
+      if (const auto* graph = dynamic_cast<const CHistoryGraph*>(&wnd)) {
+        if (graph->Samples().empty()) {
+          Fail(c.line, "expected " + name + " value " + std::to_string(*c.number) + ", got no samples");
+          return;
+        }
+        got = graph->Samples().back();
+      }
+      expect_number("value", got);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void Runner::ExpectMessageBox(const Command& c) {
+  std::vector<MessageBoxRecord> boxes = env_->backend.MessageBoxes();
+  if (c.op == Op::kExpectNoMsgBox) {
+    if (boxes_checked_ < boxes.size()) {
+      Fail(c.line, "expected no message box, got " + Quoted(boxes[boxes_checked_].text) + " " +
+                       Quoted(boxes[boxes_checked_].caption) +
+                       (boxes.size() - boxes_checked_ > 1
+                            ? " and " + std::to_string(boxes.size() - boxes_checked_ - 1) + " more"
+                            : ""));
+      boxes_checked_ = boxes.size();
+    }
+    return;
+  }
+  std::string wanted = Quoted(c.text) + (c.extra ? " " + Quoted(*c.extra) : "");
+  if (boxes_checked_ >= boxes.size()) {
+    Fail(c.line, "expected message box " + wanted + ", got none");
+    return;
+  }
+  const MessageBoxRecord& box = boxes[boxes_checked_++];
+  if (box.text != c.text || (c.extra && box.caption != *c.extra)) {
+    Fail(c.line, "expected message box " + wanted + ", got " + Quoted(box.text) + " " + Quoted(box.caption));
+  }
+}
+
+void Runner::ExpectRegistry(const Command& c) {
+  size_t slash = c.text.find('\\');
+  std::string root = c.text.substr(0, slash);
+  std::string key = slash == std::string::npos ? std::string() : c.text.substr(slash + 1);
+  bool user = EqualsNoCase(root, "HKCU") || EqualsNoCase(root, "HKEY_CURRENT_USER");
+  const RegistryReader& reg = user ? static_cast<const RegistryReader&>(env_->registry.CurrentUser())
+                                   : static_cast<const RegistryReader&>(env_->registry.LocalMachine());
+  if (c.op == Op::kExpectKey) {
+    bool exists = reg.KeyExists(key);
+    if (exists != (c.mode == Mode::kExists)) {
+      Fail(c.line, "expected key " + c.text + (exists ? " absent, got it there" : " to exist, got none"));
+    }
+    return;
+  }
+  std::optional<RegValue> value = reg.ReadValue(key, *c.extra);
+  bool held = false;
+  std::string wanted;
+  switch (c.mode) {
+    case Mode::kAbsent:
+      held = !value;
+      wanted = "absent";
+      break;
+    case Mode::kDword:
+      held = value && value->AsDword() == static_cast<uint32_t>(*c.number);
+      wanted = "dword:" + std::to_string(*c.number);
+      break;
+    default:
+      held = value && value->AsText() == c.words.front();
+      wanted = Quoted(c.words.front());
+      break;
+  }
+  if (!held) {
+    Fail(c.line, "expected " + c.text + " value " + Quoted(*c.extra) + " " + wanted + ", got " +
+                     DescribeValue(value));
+  }
+}
+
+void Runner::ExpectTray(const Command& c) {
+  const std::vector<TrayIconState>& icons = env_->backend.TrayIcons();
+  auto describe = [&]() -> std::string {
+    if (icons.empty()) return "none";
+    return std::to_string(icons.front().icon) + " " + Quoted(icons.front().tip);
+  };
+  if (c.mode == Mode::kNoIcon) {
+    if (!icons.empty()) Fail(c.line, "expected no tray icon, got " + describe());
+    return;
+  }
+  std::string wanted = std::to_string(*c.number) + (c.extra ? " " + Quoted(*c.extra) : "");
+  bool held =
+      !icons.empty() && icons.front().icon == *c.number && (!c.extra || icons.front().tip == *c.extra);
+  if (!held) Fail(c.line, "expected tray " + wanted + ", got " + describe());
+}
+
+void Runner::ExpectMenu(const Command& c) {
+  const std::vector<MenuRecord>& menus = env_->backend.Menus();
+  if (menus.empty()) {
+    Fail(c.line, "expected menu item " + Quoted(c.text) + ", got no menu shown");
+    return;
+  }
+  // The newest menu, one item a line as CMenu::Describe gives it: the quoted text, then its id and flags.
+  std::string quoted = Quoted(c.text);
+  std::optional<bool> grayed;
+  std::istringstream lines(menus.back().items);
+  for (std::string line; std::getline(lines, line);) {
+    std::string_view item(line);
+    item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
+    if (!item.starts_with(quoted) || (item.size() > quoted.size() && item[quoted.size()] != ' ')) continue;
+    std::string flags(item.substr(quoted.size()));
+    grayed = flags.find(" grayed") != std::string::npos || flags.find(" disabled") != std::string::npos;
+    break;
+  }
+  std::string got = !grayed ? "absent" : *grayed ? "grayed" : "enabled";
+  std::string wanted = c.mode == Mode::kAbsent ? "absent" : c.mode == Mode::kGrayed ? "grayed" : "enabled";
+  if (got != wanted) Fail(c.line, "expected menu item " + quoted + " " + wanted + ", got " + got);
+}
+
+void Runner::ExpectWindow(const Command& c) {
+  CWnd* main = MainWindow();
+  std::string got = "no window";
+  Mode state = Mode::kHidden;
+  if (main && main->IsWindow()) {
+    state = !main->HasVisibleStyle() ? Mode::kHidden : main->IsIconic() ? Mode::kMinimized : Mode::kShown;
+    got = state == Mode::kShown ? "shown" : state == Mode::kMinimized ? "minimized" : "hidden";
+  }
+  if (state != c.mode) {
+    const char* wanted = c.mode == Mode::kShown       ? "shown"
+                         : c.mode == Mode::kMinimized ? "minimized"
+                                                      : "hidden";
+    Fail(c.line, std::string("expected window ") + wanted + ", got " + got);
+  }
+}
+
+void Runner::TakeCalls() {
+  std::vector<std::string> calls = sim_.TakeCalls();
+  calls_.insert(calls_.end(), calls.begin(), calls.end());
+}
+
+void Runner::ExpectCalls(const Command& c) {
+  TakeCalls();
+  size_t from = calls_mark_;
+  calls_mark_ = calls_.size();
+  std::vector<std::string> since(calls_.begin() + static_cast<std::ptrdiff_t>(from), calls_.end());
+  if (c.mode == Mode::kExactly) {
+    if (since != c.words)
+      Fail(c.line, "expected exactly the calls " + Join(c.words) + ", got " + Join(since));
+    return;
+  }
+  size_t found = 0;
+  for (const std::string& call : since) {
+    if (found < c.words.size() && call == c.words[found]) ++found;
+  }
+  if (found < c.words.size()) {
+    Fail(c.line, "expected the calls " + Join(c.words) + " in this order, got " + Join(since) + " (" +
+                     c.words[found] + " missing" + (found > 0 ? " after " + c.words[found - 1] : "") + ")");
+  }
+}
+
+void Runner::ExpectShell(const Command& c) {
+  const std::vector<ShellRequest>& requests = env_->shell.requests;
+  auto describe = [](const ShellRequest& r) { return Quoted(r.file) + " " + Quoted(r.parameters); };
+  if (c.op == Op::kExpectNoShell) {
+    if (shell_checked_ < requests.size())
+      Fail(c.line, "expected no shell request, got " + describe(requests[shell_checked_]));
+    shell_checked_ = requests.size();
+    return;
+  }
+  std::string wanted = Quoted(c.text) + (c.extra ? " " + Quoted(*c.extra) : "");
+  if (shell_checked_ >= requests.size()) {
+    Fail(c.line, "expected shell " + wanted + ", got none");
+    return;
+  }
+  const ShellRequest& request = requests[shell_checked_++];
+  if (request.file != c.text || (c.extra && request.parameters != *c.extra)) {
+    Fail(c.line, "expected shell " + wanted + ", got " + describe(request));
+  }
+}
+
+void Runner::Dump(const Command& c) {
+  TakeCalls();
+  DumpSources sources{env_->backend, env_->registry, env_->shell, env_->clock.NowMs(),
+                      calls_,        calls_mark_,    {}};
+  for (const auto& instance : instances_) sources.instances.push_back(instance->Outcome());
+  std::filesystem::path path = settings_.output_dir / c.text;
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << StateJson(sources).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (!file) Fail(c.line, "cannot write " + path.string());
+}
+
+ExitCode RunScriptFile(const std::filesystem::path& script, Program& program, SimLibrary& sim,
+                       RunSettings settings, std::ostream& out, std::ostream& notes) {
+  if (settings.script_name.empty()) settings.script_name = script.string();
+  std::optional<std::string> text = ReadFile(script);
+  if (!text) {
+    out << settings.script_name << ": cannot read the script\n";
+    return kScriptError;
+  }
+  ParseResult parsed = Parse(*text);
+  if (!parsed.errors.empty()) {
+    for (const ParseError& error : parsed.errors)
+      out << settings.script_name << ":" << error.line << ": " << error.message << "\n";
+    return kScriptError;
+  }
+  std::filesystem::path dir = script.parent_path();
+  if (dir.empty()) dir = ".";
+  if (settings.script_dir.empty()) settings.script_dir = dir;
+  if (settings.output_dir.empty()) settings.output_dir = settings.script_dir;
+  Runner runner(parsed.script, program, sim, std::move(settings), out, notes);
+  return runner.Run();
+}
+
+}  // namespace wlan::automation

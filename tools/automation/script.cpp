@@ -1,0 +1,745 @@
+#include "script.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <functional>
+#include <limits>
+#include <map>
+#include <span>
+
+#include "ui/framework/types.h"
+
+namespace wlan::automation {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Decimal or 0x hexadecimal, an optional '-'; nullopt when it is not that or does not fit 64 bits.
+std::optional<int64_t> ParseNumber(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && text.front() == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    int digit = HexDigit(c);
+    if (digit < 0 || digit >= base) return std::nullopt;
+    if (value > (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(digit)) / base)
+      return std::nullopt;
+    value = value * base + static_cast<uint64_t>(digit);
+  }
+  constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  if (value > kMax + (negative ? 1 : 0)) return std::nullopt;
+  if (negative) return value == kMax + 1 ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(value);
+  return static_cast<int64_t>(value);
+}
+
+struct NamedNumber {
+  std::string_view name;
+  int value;
+};
+
+constexpr std::array kControlNames = {
+    NamedNumber{"IDOK", kIdOk},
+    NamedNumber{"IDCANCEL", kIdCancel},
+    NamedNumber{"IDABORT", kIdAbort},
+    NamedNumber{"IDRETRY", kIdRetry},
+    NamedNumber{"IDIGNORE", kIdIgnore},
+    NamedNumber{"IDYES", kIdYes},
+    NamedNumber{"IDNO", kIdNo},
+    NamedNumber{"IDHELP", kIdHelp},
+    NamedNumber{"ID_APPLY_NOW", kIdApplyNow},
+    NamedNumber{"IDC_TAB_CONTROL", kIdTabControl},
+    NamedNumber{"IDC_PAGE_TREE", kIdPageTree},
+    NamedNumber{"IDC_PAGE_CAPTION", kIdPageCaption},
+};
+
+constexpr std::array kButtonNames = {
+    NamedNumber{"IDOK", kIdOk},       NamedNumber{"IDCANCEL", kIdCancel}, NamedNumber{"IDABORT", kIdAbort},
+    NamedNumber{"IDRETRY", kIdRetry}, NamedNumber{"IDIGNORE", kIdIgnore}, NamedNumber{"IDYES", kIdYes},
+    NamedNumber{"IDNO", kIdNo},
+};
+
+constexpr std::array kKeyNames = {
+    NamedNumber{"BACK", 0x08},   NamedNumber{"TAB", 0x09},    NamedNumber{"RETURN", 0x0D},
+    NamedNumber{"ENTER", 0x0D},  NamedNumber{"ESCAPE", 0x1B}, NamedNumber{"ESC", 0x1B},
+    NamedNumber{"SPACE", 0x20},  NamedNumber{"PRIOR", 0x21},  NamedNumber{"NEXT", 0x22},
+    NamedNumber{"END", 0x23},    NamedNumber{"HOME", 0x24},   NamedNumber{"LEFT", 0x25},
+    NamedNumber{"UP", 0x26},     NamedNumber{"RIGHT", 0x27},  NamedNumber{"DOWN", 0x28},
+    NamedNumber{"INSERT", 0x2D}, NamedNumber{"DELETE", 0x2E},
+};
+
+constexpr std::array kPageNames = {
+    NamedNumber{"status", 133},     NamedNumber{"survey", 132},   NamedNumber{"general", 134},
+    NamedNumber{"encryption", 131}, NamedNumber{"advanced", 135}, NamedNumber{"host", 137},
+    NamedNumber{"country", 253},    NamedNumber{"version", 146},
+};
+
+constexpr std::array kEditPages = {
+    NamedNumber{"edit.general", 134},
+    NamedNumber{"edit.encryption", 131},
+    NamedNumber{"edit.advanced", 135},
+};
+
+template <size_t N>
+std::optional<int> Lookup(const std::array<NamedNumber, N>& table, std::string_view name, bool any_case) {
+  std::string wanted = any_case ? Upper(name) : std::string(name);
+  for (const NamedNumber& entry : table) {
+    if (entry.name == wanted) return entry.value;
+  }
+  return std::nullopt;
+}
+
+// Failures inside one line's parse.
+struct LineError {
+  std::string message;
+};
+
+using Args = std::span<const Token>;
+
+int64_t NumberIn(const Token& token, int64_t min, int64_t max, std::string_view what) {
+  std::optional<int64_t> value = ParseNumber(token.text);
+  if (!value) throw LineError{std::string(what) + " is not a number: \"" + token.text + "\""};
+  if (*value < min || *value > max) {
+    throw LineError{std::string(what) + " " + std::to_string(*value) + " is outside " + std::to_string(min) +
+                    ".." + std::to_string(max)};
+  }
+  return *value;
+}
+
+WindowRef ParseWindow(std::string_view name) {
+  WindowRef ref;
+  ref.written = std::string(name);
+  if (name == "main") {
+    ref.kind = WindowRef::Kind::kMain;
+  } else if (name == "modal") {
+    ref.kind = WindowRef::Kind::kModal;
+  } else if (std::optional<int> page = Lookup(kPageNames, name, false)) {
+    ref.kind = WindowRef::Kind::kTemplate;
+    ref.template_id = *page;
+  } else if (std::optional<int> edit = Lookup(kEditPages, name, false)) {
+    ref.kind = WindowRef::Kind::kEditPage;
+    ref.template_id = *edit;
+  } else if (std::optional<int64_t> number = ParseNumber(name); number && *number >= 1 && *number <= 0xFFFF) {
+    ref.kind = WindowRef::Kind::kTemplate;
+    ref.template_id = static_cast<int>(*number);
+  } else {
+    throw LineError{"unknown window \"" + std::string(name) + "\""};
+  }
+  return ref;
+}
+
+// W or W:ID.
+Target ParseTarget(const Token& token) {
+  if (token.quoted) throw LineError{"a window is not a quoted text"};
+  std::string_view text = token.text;
+  size_t colon = text.find(':');
+  Target target;
+  target.window = ParseWindow(text.substr(0, colon));
+  if (colon != std::string_view::npos) {
+    std::string_view id = text.substr(colon + 1);
+    if (std::optional<int> named = ControlIdByName(id)) {
+      target.control = *named;
+    } else if (std::optional<int64_t> number = ParseNumber(id); number && *number >= 0 && *number <= 0xFFFF) {
+      target.control = static_cast<int>(*number);
+    } else {
+      throw LineError{"unknown control \"" + std::string(id) + "\""};
+    }
+  }
+  return target;
+}
+
+void Count(Args args, size_t min, size_t max, std::string_view usage) {
+  if (args.size() < min || args.size() > max) throw LineError{"usage: " + std::string(usage)};
+}
+
+std::vector<std::string> Words(Args args) {
+  std::vector<std::string> out;
+  for (const Token& token : args) out.push_back(token.text);
+  return out;
+}
+
+bool IsKeyword(const Token& token, std::string_view word) {
+  return !token.quoted && token.text == word;
+}
+
+// A registry path: the root (HKCU, HKEY_CURRENT_USER, HKLM, HKEY_LOCAL_MACHINE) and the key below it.
+void CheckRegistryPath(const Token& token) {
+  std::string_view path = token.text;
+  std::string root = Upper(path.substr(0, path.find('\\')));
+  if (root != "HKCU" && root != "HKEY_CURRENT_USER" && root != "HKLM" && root != "HKEY_LOCAL_MACHINE") {
+    throw LineError{"a registry path starts with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE: \"" + token.text +
+                    "\""};
+  }
+}
+
+using Handler = std::function<void(Command&, Args, std::string_view line)>;
+
+void File(Command& c, Args args, std::string_view usage) {
+  Count(args, 1, 1, usage);
+  c.text = args[0].text;
+  if (c.text.empty()) throw LineError{"the file name is empty"};
+}
+
+Handler WindowInput(size_t min_args, size_t max_args, std::string_view usage) {
+  return [=](Command& c, Args args, std::string_view) {
+    Count(args, min_args, max_args, usage);
+    c.target = ParseTarget(args[0]);
+  };
+}
+
+Handler ControlCheck(std::string_view usage) {
+  return [=](Command& c, Args args, std::string_view) {
+    Count(args, 1, 1, usage);
+    c.target = ParseTarget(args[0]);
+  };
+}
+
+Handler ControlNumberCheck(int64_t min, int64_t max, std::string_view what, std::string_view usage) {
+  return [=](Command& c, Args args, std::string_view) {
+    Count(args, 2, 2, usage);
+    c.target = ParseTarget(args[0]);
+    c.number = NumberIn(args[1], min, max, what);
+  };
+}
+
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int64_t kUInt32Max = std::numeric_limits<uint32_t>::max();
+// A day of virtual time per line: the program's timers fire all through it (the status tick every second), so
+// a longer stretch is better written as several lines than risked as one that never ends.
+constexpr int64_t kMaxAdvanceMs = 86400000;
+
+struct Entry {
+  Op op;
+  Handler parse;
+};
+
+const std::map<std::string, Entry, std::less<>>& Commands() {
+  static const auto* table = new std::map<std::string, Entry, std::less<>>{
+      {"program-dir", {Op::kProgramDir, [](Command& c, Args a, auto) { File(c, a, "program-dir DIR"); }}},
+      {"ini", {Op::kIni, [](Command& c, Args a, auto) { File(c, a, "ini FILE"); }}},
+      {"language",
+       {Op::kLanguage,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 2, "language FILE [NAME]");
+          c.text = a[0].text;
+          if (a.size() == 2) {
+            if (a[1].text.empty() || a[1].text.find_first_of("/\\") != std::string::npos)
+              throw LineError{"the name a language file is copied as is a plain file name"};
+            c.extra = a[1].text;
+          }
+        }}},
+      {"registry", {Op::kRegistry, [](Command& c, Args a, auto) { File(c, a, "registry FILE.reg"); }}},
+      {"scenario", {Op::kScenario, [](Command& c, Args a, auto) { File(c, a, "scenario FILE"); }}},
+      {"args",
+       {Op::kArgs,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, SIZE_MAX, "args ARG...");
+          c.words = Words(a);
+        }}},
+      {"start", {Op::kStart, [](Command&, Args a, auto) { Count(a, 0, 0, "start"); }}},
+      {"advance",
+       {Op::kAdvance,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "advance MS");
+          c.number = NumberIn(a[0], 0, kMaxAdvanceMs, "the time");
+        }}},
+      {"click",
+       {Op::kClick,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 2, "click W:ID [ROW]");
+          c.target = ParseTarget(a[0]);
+          if (a.size() == 2) c.number = NumberIn(a[1], -1, kInt32Max, "the row");
+        }}},
+      {"dblclick",
+       {Op::kDoubleClick,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "dblclick W:ID ROW");
+          c.target = ParseTarget(a[0]);
+          c.number = NumberIn(a[1], -1, kInt32Max, "the row");
+        }}},
+      {"rclick",
+       {Op::kRightClick,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "rclick W:ID ROW");
+          c.target = ParseTarget(a[0]);
+          c.number = NumberIn(a[1], -1, kInt32Max, "the row");
+        }}},
+      {"select",
+       {Op::kSelect,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "select W:ID INDEX");
+          c.target = ParseTarget(a[0]);
+          c.number = NumberIn(a[1], -1, kInt32Max, "the index");
+        }}},
+      {"type",
+       {Op::kType,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "type W:ID TEXT");
+          c.target = ParseTarget(a[0]);
+          c.text = a[1].text;
+        }}},
+      {"blur", {Op::kBlur, WindowInput(1, 1, "blur W:ID")}},
+      {"check",
+       {Op::kCheck,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "check W:ID 0|1|2");
+          c.target = ParseTarget(a[0]);
+          c.number = NumberIn(a[1], 0, 2, "the check state");
+        }}},
+      {"spin",
+       {Op::kSpin,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "spin W:ID STEPS");
+          c.target = ParseTarget(a[0]);
+          c.number = NumberIn(a[1], kInt32Min, kInt32Max, "the steps");
+        }}},
+      {"key",
+       {Op::kKey,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "key W:ID VK");
+          c.target = ParseTarget(a[0]);
+          std::optional<uint32_t> vk = VirtualKeyByName(a[1].text);
+          if (!vk) throw LineError{"unknown key \"" + a[1].text + "\""};
+          c.number = *vk;
+        }}},
+      {"close", {Op::kClose, WindowInput(1, 1, "close W")}},
+      {"minimize", {Op::kMinimize, WindowInput(1, 1, "minimize W")}},
+      {"page",
+       {Op::kPage,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 2, "page [W] N");
+          c.target = a.size() == 2 ? ParseTarget(a[0]) : Target{ParseWindow("main"), 0};
+          c.number = NumberIn(a.back(), 0, kInt32Max, "the page");
+        }}},
+      {"tray",
+       {Op::kTray,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "tray left|right|double");
+          if (IsKeyword(a[0], "left")) {
+            c.number = kWmLButtonDown;
+          } else if (IsKeyword(a[0], "right")) {
+            c.number = kWmRButtonDown;
+          } else if (IsKeyword(a[0], "double")) {
+            c.number = kWmLButtonDblClk;
+          } else {
+            throw LineError{"usage: tray left|right|double"};
+          }
+        }}},
+      {"choose",
+       {Op::kChoose,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "choose COMMAND|none");
+          if (IsKeyword(a[0], "none")) {
+            c.mode = Mode::kDismiss;
+          } else {
+            c.number = NumberIn(a[0], 1, kUInt32Max, "the menu command");
+          }
+        }}},
+      {"answer",
+       {Op::kAnswer,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "answer IDOK|IDCANCEL|IDYES|IDNO|IDABORT|IDRETRY|IDIGNORE|close");
+          if (IsKeyword(a[0], "close")) {
+            c.mode = Mode::kCloseBox;
+          } else if (std::optional<int> button = Lookup(kButtonNames, a[0].text, true)) {
+            c.number = *button;
+          } else {
+            c.number = NumberIn(a[0], 1, 11, "the button");
+          }
+        }}},
+      {"sim",
+       {Op::kSim,
+        [](Command& c, Args a, std::string_view line) {
+          Count(a, 1, SIZE_MAX, "sim COMMAND ARGS...");
+          // The stand-in parses its own quoting, so it gets the words as written.
+          c.text = std::string(line.substr(a.front().begin, a.back().end - a.front().begin));
+        }}},
+      {"second-start", {Op::kSecondStart, [](Command& c, Args a, auto) { c.words = Words(a); }}},
+      {"clear-calls", {Op::kClearCalls, [](Command&, Args a, auto) { Count(a, 0, 0, "clear-calls"); }}},
+      {"dump", {Op::kDump, [](Command& c, Args a, auto) { File(c, a, "dump FILE"); }}},
+  };
+  return *table;
+}
+
+const std::map<std::string, Entry, std::less<>>& Expectations() {
+  static const auto* table = new std::map<std::string, Entry, std::less<>>{
+      {"text",
+       {Op::kExpectText,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "expect text W:ID \"TEXT\"");
+          c.target = ParseTarget(a[0]);
+          c.text = a[1].text;
+        }}},
+      {"enabled", {Op::kExpectEnabled, ControlCheck("expect enabled W:ID")}},
+      {"disabled", {Op::kExpectDisabled, ControlCheck("expect disabled W:ID")}},
+      {"visible", {Op::kExpectVisible, ControlCheck("expect visible W:ID")}},
+      {"hidden", {Op::kExpectHidden, ControlCheck("expect hidden W:ID")}},
+      {"checked",
+       {Op::kExpectChecked, ControlNumberCheck(0, 2, "the check state", "expect checked W:ID 0|1|2")}},
+      {"selection",
+       {Op::kExpectSelection, ControlNumberCheck(-1, kInt32Max, "the selection", "expect selection W:ID N")}},
+      {"rows", {Op::kExpectRows, ControlNumberCheck(0, kInt32Max, "the count", "expect rows W:ID N")}},
+      {"cell",
+       {Op::kExpectCell,
+        [](Command& c, Args a, auto) {
+          Count(a, 4, 4, "expect cell W:ID ROW COL \"TEXT\"");
+          c.target = ParseTarget(a[0]);
+          c.number = NumberIn(a[1], 0, kInt32Max, "the row");
+          c.column = NumberIn(a[2], 0, kInt32Max, "the column");
+          c.text = a[3].text;
+        }}},
+      {"icon",
+       {Op::kExpectIcon,
+        [](Command& c, Args a, auto) {
+          Count(a, 3, 3, "expect icon W:ID ROW N");
+          c.target = ParseTarget(a[0]);
+          c.number = NumberIn(a[1], 0, kInt32Max, "the row");
+          c.column = NumberIn(a[2], -1, kInt32Max, "the image");
+        }}},
+      {"picture",
+       {Op::kExpectPicture, ControlNumberCheck(0, kInt32Max, "the picture", "expect picture W:ID N")}},
+      {"value",
+       {Op::kExpectValue, ControlNumberCheck(kInt32Min, kInt32Max, "the value", "expect value W:ID N")}},
+      {"msgbox",
+       {Op::kExpectMsgBox,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 2, "expect msgbox \"TEXT\" [\"CAPTION\"]");
+          c.text = a[0].text;
+          if (a.size() == 2) c.extra = a[1].text;
+        }}},
+      {"no-msgbox",
+       {Op::kExpectNoMsgBox, [](Command&, Args a, auto) { Count(a, 0, 0, "expect no-msgbox"); }}},
+      {"reg",
+       {Op::kExpectReg,
+        [](Command& c, Args a, auto) {
+          Count(a, 3, 3, "expect reg PATH NAME \"TEXT\"|dword:N|absent");
+          CheckRegistryPath(a[0]);
+          c.text = a[0].text;
+          c.extra = a[1].text;
+          const Token& value = a[2];
+          if (IsKeyword(value, "absent")) {
+            c.mode = Mode::kAbsent;
+          } else if (!value.quoted && value.text.starts_with("dword:")) {
+            c.mode = Mode::kDword;
+            c.number = NumberIn(Token{value.text.substr(6)}, 0, kUInt32Max, "the dword");
+          } else {
+            c.mode = Mode::kText;
+            c.words = {value.text};
+          }
+        }}},
+      {"key",
+       {Op::kExpectKey,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "expect key PATH exists|absent");
+          CheckRegistryPath(a[0]);
+          c.text = a[0].text;
+          if (IsKeyword(a[1], "exists")) {
+            c.mode = Mode::kExists;
+          } else if (IsKeyword(a[1], "absent")) {
+            c.mode = Mode::kAbsent;
+          } else {
+            throw LineError{"usage: expect key PATH exists|absent"};
+          }
+        }}},
+      {"tray",
+       {Op::kExpectTray,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 2, "expect tray PICTURE [\"TOOLTIP\"] | expect tray none");
+          if (IsKeyword(a[0], "none")) {
+            if (a.size() != 1) throw LineError{"usage: expect tray none"};
+            c.mode = Mode::kNoIcon;
+            return;
+          }
+          c.number = NumberIn(a[0], 0, kInt32Max, "the picture");
+          if (a.size() == 2) c.extra = a[1].text;
+        }}},
+      {"menu",
+       {Op::kExpectMenu,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "expect menu \"TEXT\" enabled|grayed|absent");
+          c.text = a[0].text;
+          if (IsKeyword(a[1], "enabled")) {
+            c.mode = Mode::kEnabled;
+          } else if (IsKeyword(a[1], "grayed")) {
+            c.mode = Mode::kGrayed;
+          } else if (IsKeyword(a[1], "absent")) {
+            c.mode = Mode::kAbsent;
+          } else {
+            throw LineError{"usage: expect menu \"TEXT\" enabled|grayed|absent"};
+          }
+        }}},
+      {"window",
+       {Op::kExpectWindow,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "expect window shown|hidden|minimized");
+          if (IsKeyword(a[0], "shown")) {
+            c.mode = Mode::kShown;
+          } else if (IsKeyword(a[0], "hidden")) {
+            c.mode = Mode::kHidden;
+          } else if (IsKeyword(a[0], "minimized")) {
+            c.mode = Mode::kMinimized;
+          } else {
+            throw LineError{"usage: expect window shown|hidden|minimized"};
+          }
+        }}},
+      {"calls",
+       {Op::kExpectCalls,
+        [](Command& c, Args a, auto) {
+          if (!a.empty() && IsKeyword(a[0], "exactly")) {
+            c.mode = Mode::kExactly;
+            a = a.subspan(1);
+          } else {
+            Count(a, 1, SIZE_MAX, "expect calls [exactly] NAME...");
+          }
+          c.words = Words(a);
+        }}},
+      {"shell",
+       {Op::kExpectShell,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 2, "expect shell FILE [\"PARAMETERS\"]");
+          c.text = a[0].text;
+          if (a.size() == 2) c.extra = a[1].text;
+        }}},
+      {"no-shell", {Op::kExpectNoShell, [](Command&, Args a, auto) { Count(a, 0, 0, "expect no-shell"); }}},
+  };
+  return *table;
+}
+
+std::optional<Command> ParseLine(std::string_view line, size_t number) {
+  std::string error;
+  std::optional<std::vector<Token>> tokens = Tokenize(line, error);
+  if (!tokens) throw LineError{error};
+  if (tokens->empty()) return std::nullopt;
+  Args args(*tokens);
+  if (args[0].quoted) throw LineError{"a command is not a quoted text"};
+  const Entry* entry = nullptr;
+  if (args[0].text == "expect") {
+    if (args.size() < 2 || args[1].quoted) throw LineError{"usage: expect WHAT ..."};
+    auto it = Expectations().find(args[1].text);
+    if (it == Expectations().end()) throw LineError{"unknown check \"expect " + args[1].text + "\""};
+    entry = &it->second;
+    args = args.subspan(2);
+  } else {
+    auto it = Commands().find(args[0].text);
+    if (it == Commands().end()) throw LineError{"unknown command \"" + args[0].text + "\""};
+    entry = &it->second;
+    args = args.subspan(1);
+  }
+  Command command;
+  command.op = entry->op;
+  command.line = number;
+  entry->parse(command, args, line);
+  return command;
+}
+
+// Rules across lines: setup first, one start, input only once something runs.
+void CheckOrder(const Script& script, std::vector<ParseError>& errors) {
+  bool seen_other = false;
+  bool started = false;
+  bool program_dir = false;
+  bool scenario = false;
+  for (const Command& c : script.commands) {
+    if (IsSetup(c.op)) {
+      if (seen_other) errors.push_back({c.line, "setup comes before every other command"});
+      if (c.op == Op::kProgramDir) {
+        if (program_dir) errors.push_back({c.line, "the program folder is given twice"});
+        program_dir = true;
+      }
+      if (c.op == Op::kScenario) {
+        if (scenario) errors.push_back({c.line, "the scenario is given twice"});
+        scenario = true;
+      }
+      continue;
+    }
+    seen_other = true;
+    if (c.op == Op::kStart) {
+      if (started) errors.push_back({c.line, "start comes once; second-start starts another instance"});
+      started = true;
+    } else if ((IsInput(c.op) || c.op == Op::kSecondStart) && !started) {
+      errors.push_back({c.line, "the program is not started yet (start comes first)"});
+    }
+  }
+  std::stable_sort(errors.begin(), errors.end(),
+                   [](const ParseError& a, const ParseError& b) { return a.line < b.line; });
+}
+
+}  // namespace
+
+bool IsSetup(Op op) {
+  switch (op) {
+    case Op::kProgramDir:
+    case Op::kIni:
+    case Op::kLanguage:
+    case Op::kRegistry:
+    case Op::kScenario:
+    case Op::kArgs:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsInput(Op op) {
+  return op >= Op::kAdvance && op <= Op::kAnswer;
+}
+
+bool IsCheck(Op op) {
+  return op >= Op::kExpectText && op <= Op::kExpectNoShell;
+}
+
+std::string Target::Describe() const {
+  std::string out = window.written;
+  if (control != 0) out += ":" + std::to_string(control);
+  return out;
+}
+
+std::optional<std::vector<Token>> Tokenize(std::string_view line, std::string& error) {
+  std::vector<Token> tokens;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (IsBlank(line[i])) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    Token token;
+    token.begin = i;
+    if (line[i] == '"') {
+      token.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c != '\\') {
+          token.text += c;
+          continue;
+        }
+        if (i >= line.size()) break;
+        char e = line[i++];
+        switch (e) {
+          case '"':
+          case '\\':
+            token.text += e;
+            break;
+          case 'n':
+            token.text += '\n';
+            break;
+          case 'r':
+            token.text += '\r';
+            break;
+          case 't':
+            token.text += '\t';
+            break;
+          case 'x': {
+            int high = i < line.size() ? HexDigit(line[i]) : -1;
+            int low = i + 1 < line.size() ? HexDigit(line[i + 1]) : -1;
+            if (high < 0 || low < 0) {
+              error = "\\x takes two hex digits";
+              return std::nullopt;
+            }
+            token.text += static_cast<char>(high * 16 + low);
+            i += 2;
+            break;
+          }
+          default:
+            error = std::string("unknown escape \\") + e + " in a quoted text";
+            return std::nullopt;
+        }
+      }
+      if (!closed) {
+        error = "a quoted text is not closed";
+        return std::nullopt;
+      }
+      if (i < line.size() && !IsBlank(line[i]) && line[i] != '#') {
+        error = "a quoted text must be followed by a blank";
+        return std::nullopt;
+      }
+    } else {
+      while (i < line.size() && !IsBlank(line[i]) && line[i] != '#') {
+        if (line[i] == '"') {
+          error = "a quote inside a word; quote the whole word";
+          return std::nullopt;
+        }
+        token.text += line[i++];
+      }
+    }
+    token.end = i;
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+ParseResult Parse(std::string_view text) {
+  ParseResult result;
+  size_t number = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    try {
+      if (std::optional<Command> command = ParseLine(line, number)) {
+        result.script.commands.push_back(std::move(*command));
+      }
+    } catch (const LineError& e) {
+      result.errors.push_back({number, e.message});
+    }
+  }
+  CheckOrder(result.script, result.errors);
+  return result;
+}
+
+std::optional<int> ControlIdByName(std::string_view name) {
+  return Lookup(kControlNames, name, true);
+}
+
+std::optional<uint32_t> VirtualKeyByName(std::string_view name) {
+  if (std::optional<int> key = Lookup(kKeyNames, name, true)) return static_cast<uint32_t>(*key);
+  std::string upper = Upper(name);
+  if (upper.size() >= 2 && upper.size() <= 3 && upper[0] == 'F') {
+    std::optional<int64_t> n = ParseNumber(upper.substr(1));
+    if (n && *n >= 1 && *n <= 24 && upper[1] != '0' && upper[1] != '-') {
+      return static_cast<uint32_t>(kVkF1 + *n - 1);
+    }
+  }
+  std::optional<int64_t> number = ParseNumber(name);
+  if (number && *number >= 1 && *number <= 0xFE) return static_cast<uint32_t>(*number);
+  return std::nullopt;
+}
+
+std::optional<int> PageTemplate(std::string_view name) {
+  return Lookup(kPageNames, name, false);
+}
+
+}  // namespace wlan::automation
