@@ -20,6 +20,7 @@ wine_make_prefix() {
   export WINEPREFIX
   for attempt in 1 2; do
     if timeout 180 "$wine" wineboot -i >/dev/null 2>&1 && timeout 60 wineserver -w; then
+      wine_prefix_for_display "$wine"
       return 0
     fi
     echo "wine: prefix set-up failed (attempt $attempt)" >&2
@@ -34,4 +35,48 @@ wine_cleanup() {
     timeout 20 wineserver -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX"
   fi
+}
+
+# A virtual display when there is none: wine_start_display sets DISPLAY to a new Xvfb, wine_stop_display ends
+# it. Prefixes made while it runs leave windows to Wine rather than to a window manager (there is none), so
+# they show and hide at once and have their frames.
+WLAN_XVFB_PID=
+wine_start_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  command -v Xvfb >/dev/null 2>&1 || { echo "wine: no display and no Xvfb" >&2; return 1; }
+  local n tries
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    timeout 7200 Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    WLAN_XVFB_PID=$!
+    tries=0
+    while [ "$tries" -lt 100 ] && [ ! -S "/tmp/.X11-unix/X$n" ] && kill -0 "$WLAN_XVFB_PID" 2>/dev/null; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+    if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$WLAN_XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$WLAN_XVFB_PID" 2>/dev/null || true
+    WLAN_XVFB_PID=
+  done
+  echo "wine: Xvfb did not start" >&2
+  return 1
+}
+
+wine_stop_display() {
+  [ -n "${WLAN_XVFB_PID:-}" ] || return 0
+  kill "$WLAN_XVFB_PID" 2>/dev/null || true
+  wait "$WLAN_XVFB_PID" 2>/dev/null || true
+  WLAN_XVFB_PID=
+  unset DISPLAY
+}
+
+# Windows of the prefix on our own virtual display are Wine's to manage (see wine_start_display).
+wine_prefix_for_display() {
+  local wine=$1
+  [ -n "${WLAN_XVFB_PID:-}" ] || return 0
+  timeout 60 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  timeout 60 wineserver -w || true
 }

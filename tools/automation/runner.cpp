@@ -498,6 +498,9 @@ void Runner::Execute(const Command& c) {
     case Op::kExpectTray:
       ExpectTray(c);
       return;
+    case Op::kExpectMenu:
+      ExpectMenu(c);
+      return;
     case Op::kExpectWindow:
       ExpectWindow(c);
       return;
@@ -692,6 +695,29 @@ void Runner::ExpectTray(const Command& c) {
   bool held =
       !icons.empty() && icons.front().icon == *c.number && (!c.extra || icons.front().tip == *c.extra);
   if (!held) Fail(c.line, "expected tray " + wanted + ", got " + describe());
+}
+
+void Runner::ExpectMenu(const Command& c) {
+  const std::vector<MenuRecord>& menus = env_->backend.Menus();
+  if (menus.empty()) {
+    Fail(c.line, "expected menu item " + Quoted(c.text) + ", got no menu shown");
+    return;
+  }
+  // The newest menu, one item a line as CMenu::Describe gives it: the quoted text, then its id and flags.
+  std::string quoted = Quoted(c.text);
+  std::optional<bool> grayed;
+  std::istringstream lines(menus.back().items);
+  for (std::string line; std::getline(lines, line);) {
+    std::string_view item(line);
+    item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
+    if (!item.starts_with(quoted) || (item.size() > quoted.size() && item[quoted.size()] != ' ')) continue;
+    std::string flags(item.substr(quoted.size()));
+    grayed = flags.find(" grayed") != std::string::npos || flags.find(" disabled") != std::string::npos;
+    break;
+  }
+  std::string got = !grayed ? "absent" : *grayed ? "grayed" : "enabled";
+  std::string wanted = c.mode == Mode::kAbsent ? "absent" : c.mode == Mode::kGrayed ? "grayed" : "enabled";
+  if (got != wanted) Fail(c.line, "expected menu item " + quoted + " " + wanted + ", got " + got);
 }
 
 void Runner::ExpectWindow(const Command& c) {

@@ -107,6 +107,7 @@ class Runner {
   void ExpectMessageBox(const Command& c);
   void ExpectRegistry(const Command& c);
   void ExpectTray(const Command& c);
+  void ExpectMenu(const Command& c);
   void ExpectWindow(const Command& c);
   void ExpectCalls(const Command& c);
   void ExpectShell(const Command& c);

@@ -478,6 +478,21 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
           c.number = NumberIn(a[0], 0, kInt32Max, "the picture");
           if (a.size() == 2) c.extra = a[1].text;
         }}},
+      {"menu",
+       {Op::kExpectMenu,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "expect menu \"TEXT\" enabled|grayed|absent");
+          c.text = a[0].text;
+          if (IsKeyword(a[1], "enabled")) {
+            c.mode = Mode::kEnabled;
+          } else if (IsKeyword(a[1], "grayed")) {
+            c.mode = Mode::kGrayed;
+          } else if (IsKeyword(a[1], "absent")) {
+            c.mode = Mode::kAbsent;
+          } else {
+            throw LineError{"usage: expect menu \"TEXT\" enabled|grayed|absent"};
+          }
+        }}},
       {"window",
        {Op::kExpectWindow,
         [](Command& c, Args a, auto) {

@@ -59,6 +59,7 @@ enum class Op {
   kExpectReg,
   kExpectKey,
   kExpectTray,
+  kExpectMenu,
   kExpectWindow,
   kExpectCalls,
   kExpectShell,
@@ -105,6 +106,8 @@ enum class Mode {
   kExists,     // expect key ... exists
   kDismiss,    // choose none
   kCloseBox,   // answer close
+  kEnabled,    // expect menu TEXT enabled
+  kGrayed,     // expect menu TEXT grayed
 };
 
 struct Command {

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "ui/framework/window_dump.h"
 #include "ui/framework/ui.h"
+#include "ui/framework/window_dump.h"
 
 namespace wlan {
 namespace {
@@ -54,7 +54,7 @@ std::string WithThousands(int value) {
 
 ImageListRef RefOf(const CImageList* list) {
   if (!list || !list->IsCreated()) return {};
-  return {list->BitmapId(), list->GetImageCount()};
+  return {list->BitmapId(), list->GetImageCount(), list->ImageWidth(), list->ImageHeight(), list->Pictures()};
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ class CImageList {
   int GetImageCount() const { return static_cast<int>(pictures_.size()); }
   int BitmapId() const { return bitmap_id_; }
   int ImageWidth() const { return cx_; }
+  int ImageHeight() const { return cy_; }
+  // The picture resource of each image (the strip's bitmap for every image of a strip).
+  const std::vector<int>& Pictures() const { return pictures_; }
   bool IsCreated() const { return created_; }
   void DeleteImageList();
 
@@ -37,10 +40,13 @@ class CImageList {
   std::vector<int> pictures_;
 };
 
-// What a control keeps of an image list given to it.
+// What a control keeps of an image list given to it: enough for a backend to draw the images.
 struct ImageListRef {
   int bitmap_id = 0;
   int count = 0;
+  int cx = 0;
+  int cy = 0;
+  std::vector<int> pictures;
   bool operator==(const ImageListRef&) const = default;
 };
 

@@ -50,6 +50,10 @@ CWlanUISheet::~CWlanUISheet() {
 
 bool CWlanUISheet::OnInitDialog() {
   CTreePropSheet::OnInitDialog();
+  // The program ends from its tray, not by the sheet's buttons: the Help button takes their place.
+  for (int id : {kIdOk, kIdCancel}) {
+    if (CWnd* button = GetDlgItem(id)) button->ShowWindow(kSwHide);
+  }
   radio_on_ = true;
   CreateButtons();
   ctx_.Lib().SetWL_KVRadioState(&ctx_.handle, 1);

@@ -57,5 +57,15 @@ TEST_F(RealProgramScriptTest, AnUnknownControlFailsItsLineAndTheRunGoesOn) {
   EXPECT_EQ(notes_, "");
 }
 
+TEST_F(RealProgramScriptTest, MenuChecksSayWhatTheItemIs) {
+  EXPECT_EQ(RunFailing("wrong_menu.auto"), kSomeFailed);
+  EXPECT_EQ(SplitLines(out_), (std::vector<std::string>{
+                                  "wrong_menu.auto:4: expected menu item \"Open\", got no menu shown",
+                                  "wrong_menu.auto:8: expected menu item \"Minimize\" enabled, got grayed",
+                                  "wrong_menu.auto:9: expected menu item \"Open\" grayed, got enabled",
+                                  "wrong_menu.auto:10: expected menu item \"Nothing\" enabled, got absent",
+                              }));
+}
+
 }  // namespace
 }  // namespace wlan::automation

@@ -361,7 +361,7 @@ TEST_F(ControlsTest, ListViewRowsShowTheirIconsAndCells) {
   CImageList icons;
   ASSERT_TRUE(icons.CreateStrip(300, 16, 64, 0x008080));
   view.SetImageList(&icons, kLvsilSmall);
-  EXPECT_EQ(view.GetImageList(kLvsilSmall), (ImageListRef{300, 4}));
+  EXPECT_EQ(view.GetImageList(kLvsilSmall), (ImageListRef{300, 4, 16, 16, {300, 300, 300, 300}}));
   view.SetItemState(0, kLvisSelected, kLvisSelected);
   EXPECT_EQ(DescribeWindow(view), "listview 7 \"\" rows=2 selected=0 images=4");
   Lines content;

@@ -67,6 +67,10 @@ TEST_F(MainSheetTest, PagesTreeAndButtons) {
       EXPECT_EQ(sheet.GetPage(i)->PageFlags() & kPspHasHelp, 0u) << i;
     }
     EXPECT_EQ(sheet.GetDlgItem(kIdApplyNow), nullptr);
+    for (int id : {kIdOk, kIdCancel}) {
+      ASSERT_NE(sheet.GetDlgItem(id), nullptr);
+      EXPECT_FALSE(sheet.GetDlgItem(id)->HasVisibleStyle()) << id;
+    }
     EXPECT_EQ(sheet.GetDlgItem(kIdHelp), nullptr);
     CTreeCtrl* tree = sheet.GetPageTreeControl();
     ASSERT_NE(tree, nullptr);

@@ -1,0 +1,126 @@
+# What scripts/run and scripts/gui-smoke share: the Windows build Wine can run here, a run folder with the
+# program, the two stand-in libraries, the demonstration configuration, language file and scenario side by
+# side, a Wine prefix that has the scenario's driver keys, and the running program. Source it after
+# scripts/wine-env.sh, from the repository's root.
+
+PROGRAM_PRESET=
+PROGRAM_WINE=
+PROGRAM_DIR=
+PROGRAM_PID=
+
+# i686 where this machine runs 32-bit code, else the x86_64 build of the same program.
+program_choose_build() {
+  if wine_can_run_32bit; then
+    PROGRAM_PRESET=i686
+    PROGRAM_WINE=$WINE32
+  else
+    PROGRAM_PRESET=win64
+    PROGRAM_WINE=$WINE64
+  fi
+}
+
+program_build() {
+  local jobs=${JOBS:-2}
+  cmake --preset "$PROGRAM_PRESET" >/dev/null
+  cmake --build --preset "$PROGRAM_PRESET" -j "$jobs" --target WlanUtility DUDIVO dot1x_dll window-probe >/dev/null
+  # The scenario's driver keys come from the same scenario reader, built natively.
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target sim-driver-keys >/dev/null
+}
+
+# program_stage DIR SCENARIO
+program_stage() {
+  local dir=$1 scenario=$2 build=build/$PROGRAM_PRESET
+  rm -rf "$dir"
+  mkdir -p "$dir/tools"
+  cp "$build/WlanUtility.exe" "$build/sim/adapter/DUDIVO.dll" "$build/sim/adapter/dot1x_dll.dll" "$dir/"
+  cp "$build/window-probe.exe" "$dir/tools/"
+  # The configuration file and the language files.
+  cp sim/demo/*.INI "$dir/"
+  # The stand-in library finds its world beside itself.
+  cp "$scenario" "$dir/DUDIVO.scenario"
+  build/release/sim/adapter/sim-driver-keys "$scenario" >"$dir/driver-keys.reg"
+  cp sim/demo/settings.reg "$dir/settings.reg"
+  PROGRAM_DIR=$(cd "$dir" && pwd)
+}
+
+# The driver keys of the scenario's adapters and the demonstration user's settings, into the prefix.
+program_import_registry() {
+  local reg
+  for reg in driver-keys.reg settings.reg; do
+    timeout 60 "$PROGRAM_WINE" regedit /S "Z:${PROGRAM_DIR//\//\\}\\$reg" || {
+      echo "program: $reg could not be imported" >&2
+      return 1
+    }
+  done
+  timeout 60 wineserver -w || true
+}
+
+# Starts the program in the background (PROGRAM_PID); its output goes to program.log in the run folder.
+program_start() {
+  (cd "$PROGRAM_DIR" && exec timeout "${PROGRAM_SECONDS:-900}" "$PROGRAM_WINE" WlanUtility.exe "$@") \
+    >"$PROGRAM_DIR/program.log" 2>&1 &
+  PROGRAM_PID=$!
+}
+
+program_alive() {
+  [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+
+# Another start of the program, to its end (a second start hands over to the running one and ends).
+program_start_again() {
+  (cd "$PROGRAM_DIR" && timeout 60 "$PROGRAM_WINE" WlanUtility.exe "$@") >>"$PROGRAM_DIR/program.log" 2>&1
+}
+
+program_probe() {
+  (cd "$PROGRAM_DIR" && timeout 60 "$PROGRAM_WINE" tools/window-probe.exe "$@") 2>/dev/null | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
+
+# program_exit SECONDS: "WlanUtility.exe -exit", then waits for the running program to end; it notices the
+# request on its next one-second tick.
+program_exit() {
+  local limit=$1 waited=0
+  program_start_again -exit || true
+  while program_alive && [ "$waited" -lt "$limit" ]; do
+    sleep 1
+    waited=$((waited + 1))
+  done
+  ! program_alive
+}
+
+# Ends a program that is still running, and the prefix's processes with it.
+program_stop() {
+  if program_alive; then
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  PROGRAM_PID=
+}
+
+# program_screenshot BASE: the whole screen as BASE.png, or BASE.xwd where nothing here converts it; prints
+# the path.
+program_screenshot() {
+  local base=$1
+  mkdir -p "$(dirname "$base")"
+  # A window that maps or unmaps meanwhile can fail the capture: try again.
+  local attempt
+  for attempt in 1 2 3; do
+    timeout 30 xwd -root -silent -display "$DISPLAY" -out "$base.xwd" 2>/dev/null && break
+    [ "$attempt" = 3 ] && return 1
+    sleep 1
+  done
+  rm -f "$base.png"
+  if command -v convert >/dev/null 2>&1 && timeout 60 convert "$base.xwd" "$base.png" >/dev/null 2>&1 &&
+    [ -s "$base.png" ]; then
+    rm -f "$base.xwd"
+  elif command -v python3 >/dev/null 2>&1 && timeout 120 scripts/xwd-to-png "$base.xwd" "$base.png" 2>/dev/null &&
+    [ -s "$base.png" ]; then
+    rm -f "$base.xwd"
+  else
+    rm -f "$base.png"
+    echo "$base.xwd"
+    return 0
+  fi
+  echo "$base.png"
+}

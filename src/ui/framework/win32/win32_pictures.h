@@ -1,0 +1,37 @@
+// Icons, bitmaps and image lists made from the program's picture definitions, kept for the backend's life.
+#pragma once
+
+#include "ui/framework/win32/win32_api.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "ui/framework/controls.h"
+
+namespace wlan::win32 {
+
+class PictureCache {
+ public:
+  PictureCache() = default;
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // The picture as an icon of size x size pixels (0: its own size), scaled by sampling; nullptr if there is
+  // no such picture.
+  HICON Icon(int id, int size = 0);
+  // The picture as a bitmap of width x height (0: its own size) whose transparent pixels get `transparent`.
+  HBITMAP Bitmap(int id, COLORREF transparent, int width = 0, int height = 0);
+  // The image list a control was given; nullptr for an empty one.
+  HIMAGELIST ImageList(const ImageListRef& ref);
+  // Whether the picture is an icon; false also for an unknown id.
+  static bool IsIcon(int id);
+
+ private:
+  std::map<std::pair<int, int>, HICON> icons_;
+  std::map<std::tuple<int, COLORREF, int, int>, HBITMAP> bitmaps_;
+  std::map<std::tuple<int, int, int, std::vector<int>>, HIMAGELIST> lists_;
+};
+
+}  // namespace wlan::win32
