@@ -15,6 +15,7 @@ namespace {
 constexpr size_t kFormatChars = 511;
 constexpr uint32_t kTreeImageMask = 0x008080;  // RGB(0,128,128)
 constexpr int kTreeImageWidth = 16;
+constexpr int kTreeWidth = 172;
 constexpr uint32_t kTitleChangeWaitMs = 2000;
 constexpr uint32_t kSecondLookWaitMs = 200;
 // After asking a running instance to exit: how long the newcomer waits for it to leave (it notices the
@@ -127,6 +128,8 @@ int CWlanUIApp::InitInstance() {
     sheet.SetFlags(sheet.Flags() | kPshNoApplyNow);
     sheet.SetEmptyPageText("Please select a child item of '%s'.");
     sheet.SetTreeViewMode(true, true, true);
+    // Wide enough for the longest caption, "Version Information", beside its image.
+    sheet.SetTreeWidth(kTreeWidth);
     sheet.SetTreeDefaultImages(&tree_images);
     sheet.SetFlags(sheet.Flags() & ~kPshHasHelp);
     ctx.sheet_running = true;
