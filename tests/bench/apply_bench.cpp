@@ -1,5 +1,5 @@
-// ApplyLiveRecord against the stand-in adapter library: a station record with keys, rates and an SSID, applied
-// to an open adapter. Time goes by a virtual clock, so only the work of the calls is measured.
+// ApplyLiveRecord against the stand-in adapter library: a station record with keys, rates and an SSID,
+// applied to an open adapter. Time goes by a virtual clock, so only the work of the calls is measured.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "ui/framework/menu.h"
 
-#include "ui/framework/window_dump.h"
 #include "ui/framework/ui.h"
+#include "ui/framework/window_dump.h"
 #include "ui/framework/wnd.h"
 
 namespace wlan {

@@ -5,8 +5,6 @@
 #include <condition_variable>
 #include <ctime>
 #include <future>
-#include <condition_variable>
-#include <mutex>
 #include <limits>
 #include <mutex>
 #include <ostream>
