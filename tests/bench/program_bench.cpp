@@ -13,7 +13,7 @@
 #include "platform/posix/secret_box_posix.h"
 #include "platform/virtual_clock.h"
 #include "resources/program_resources.h"
-#include "sim_control.h"
+#include "sim_control_util.h"
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 #include "ui/framework/headless/headless_backend.h"
@@ -21,13 +21,6 @@
 
 namespace wlan {
 namespace {
-
-uint64_t WLAN_CDECL ClockNow(void* context) {
-  return static_cast<VirtualClock*>(context)->NowMs();
-}
-void WLAN_CDECL ClockSleep(void* context, uint32_t ms) {
-  static_cast<VirtualClock*>(context)->SleepMs(ms);
-}
 
 // One program world: registry, program folder, clock and the stand-ins with the open scenario.
 class World {
@@ -40,7 +33,7 @@ class World {
       error_ = libs_.error;
       return;
     }
-    sim_clock_ = {&clock_, ClockNow, ClockSleep};
+    sim_clock_ = sim::SimClockOf(clock_);
     libs_.control.set_clock(&sim_clock_);
     std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/open.scenario", std::ios::binary);
     std::stringstream text;

@@ -1,18 +1,11 @@
 #include "sim_library.h"
 
 #include <algorithm>
-#include <sstream>
+
+#include "sim_control_util.h"
 
 namespace wlan::automation {
 namespace {
-
-uint64_t WLAN_CDECL ClockNow(void* context) {
-  return static_cast<VirtualClock*>(context)->NowMs();
-}
-
-void WLAN_CDECL ClockSleep(void* context, uint32_t ms) {
-  static_cast<VirtualClock*>(context)->SleepMs(ms);
-}
 
 template <class Fn>
 bool Bind(const DynamicLibrary& module, Fn& fn, const char* name, std::string& missing) {
@@ -73,13 +66,7 @@ std::string SimLibrary::ReadText(int32_t(WLAN_CDECL* read)(char*, int32_t)) {
 }
 
 std::vector<std::string> SimLibrary::TakeCalls() {
-  std::string log = ReadText(call_log_);
-  std::vector<std::string> names;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) names.push_back(line);
-  }
+  std::vector<std::string> names = sim::CallNames(ReadText(call_log_));
   // The program's threads may call while the log is read: only what was read is taken, and the log is cleared
   // only now and then, before its bound would drop calls not taken yet.
   std::vector<std::string> fresh(names.begin() + static_cast<std::ptrdiff_t>(std::min(taken_, names.size())),
@@ -106,7 +93,7 @@ void SimLibrary::SetClock(VirtualClock* clock) {
     set_clock_(nullptr);
     return;
   }
-  clock_ = {clock, ClockNow, ClockSleep};
+  clock_ = sim::SimClockOf(*clock);
   set_clock_(&clock_);
 }
 

@@ -11,19 +11,12 @@
 #include "platform/posix/secret_box_posix.h"
 #include "platform/virtual_clock.h"
 #include "security/supplicant_worker.h"
-#include "sim_control.h"
+#include "sim_control_util.h"
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 
 namespace wlan {
 namespace {
-
-uint64_t WLAN_CDECL ClockNow(void* context) {
-  return static_cast<VirtualClock*>(context)->NowMs();
-}
-void WLAN_CDECL ClockSleep(void* context, uint32_t ms) {
-  static_cast<VirtualClock*>(context)->SleepMs(ms);
-}
 
 std::string ReadScenario(const std::string& name) {
   std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/" + name, std::ios::binary);
@@ -51,7 +44,7 @@ class AdapterScenarioTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(libs_.adapter && libs_.dot1x && libs_.error.empty()) << libs_.error;
     clock_.SetStallLimit(std::chrono::milliseconds(60000));
-    sim_clock_ = {&clock_, ClockNow, ClockSleep};
+    sim_clock_ = sim::SimClockOf(clock_);
     libs_.control.set_clock(&sim_clock_);
   }
   void TearDown() override {
@@ -75,13 +68,7 @@ class AdapterScenarioTest : public testing::Test {
   std::vector<std::string> CallLog() {
     std::string log(256 * 1024, '\0');
     log.resize(static_cast<size_t>(libs_.control.call_log(log.data(), static_cast<int32_t>(log.size()))));
-    std::vector<std::string> names;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) names.push_back(line);
-    }
-    return names;
+    return sim::CallNames(log);
   }
   std::string Command(const std::string& command) {
     char reply[512] = {};

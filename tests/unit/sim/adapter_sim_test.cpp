@@ -20,6 +20,7 @@
 #include "platform/posix/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
+#include "sim_control_util.h"
 #include "support/sim_libraries.h"
 #include "survey/scan_buffer.h"
 #include "survey/scan_decode.h"
@@ -59,8 +60,7 @@ class SimAdapterTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Library().adapter) << Library().error;
     clock_.SetStallLimit(std::chrono::milliseconds(60000));
-    sim_clock_ = {&clock_, [](void* c) -> uint64_t { return static_cast<VirtualClock*>(c)->NowMs(); },
-                  [](void* c, uint32_t ms) { static_cast<VirtualClock*>(c)->SleepMs(ms); }};
+    sim_clock_ = sim::SimClockOf(clock_);
     control().set_clock(&sim_clock_);
     control().clear_call_log();
   }

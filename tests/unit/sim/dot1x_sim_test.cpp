@@ -20,6 +20,7 @@
 #include "platform/virtual_clock.h"
 #include "security/dot1x_library.h"
 #include "sim_control.h"
+#include "sim_control_util.h"
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 
@@ -210,8 +211,7 @@ class Dot1xSimTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Libraries().adapter && Libraries().dot1x) << Libraries().error;
     clock_.SetStallLimit(std::chrono::milliseconds(60000));
-    sim_clock_ = {&clock_, [](void* c) -> uint64_t { return static_cast<VirtualClock*>(c)->NowMs(); },
-                  [](void* c, uint32_t ms) { static_cast<VirtualClock*>(c)->SleepMs(ms); }};
+    sim_clock_ = sim::SimClockOf(clock_);
     Libraries().control.set_clock(&sim_clock_);
     previous_directory_ = std::filesystem::current_path();
     // The export calls write into the current directory, as the program's own.

@@ -4,23 +4,13 @@
 #include <sstream>
 
 #include "resources/program_resources.h"
+#include "sim_control_util.h"
 
 namespace wlan::test {
-namespace {
-
-uint64_t WLAN_CDECL ClockNow(void* context) {
-  return static_cast<VirtualClock*>(context)->NowMs();
-}
-void WLAN_CDECL ClockSleep(void* context, uint32_t ms) {
-  static_cast<VirtualClock*>(context)->SleepMs(ms);
-}
-
-}  // namespace
-
 ProgramFixture::ProgramFixture()
     : libs_(LoadedSimLibraries()), secrets_(dir_.path() / "secret.key"), backend_(clock_) {
   clock_.SetStallLimit(std::chrono::milliseconds(60000));
-  sim_clock_ = {&clock_, ClockNow, ClockSleep};
+  sim_clock_ = sim::SimClockOf(clock_);
   if (libs_.adapter) {
     libs_.control.set_clock(&sim_clock_);
     LoadScenarioFile("open.scenario");
@@ -117,13 +107,7 @@ StartOutcome ProgramFixture::SecondStart(std::vector<std::string> args, std::vec
 std::vector<std::string> ProgramFixture::CallLog() {
   std::string log(256 * 1024, '\0');
   log.resize(static_cast<size_t>(libs_.control.call_log(log.data(), static_cast<int32_t>(log.size()))));
-  std::vector<std::string> names;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) names.push_back(line);
-  }
-  return names;
+  return sim::CallNames(log);
 }
 
 std::string ProgramFixture::SimCommand(const std::string& command) {
