@@ -254,6 +254,24 @@ constexpr std::string_view kHelpRows[] = {
     "                ",
     "                ",
 };
+constexpr std::string_view kUsbWarningRows[] = {
+    "       kk       ",
+    "      kyyk      ",
+    "      kyyk      ",
+    "     kyyyyk     ",
+    "     kykkyk     ",
+    "    kyykkyyk    ",
+    "    kyykkyyk    ",
+    "   kyyykkyyyk   ",
+    "   kyyykkyyyk   ",
+    "  kyyyykkyyyyk  ",
+    "  kyyyyyyyyyyk  ",
+    " kyyyyykkyyyyyk ",
+    " kyyyyykkyyyyyk ",
+    "kyyyyyyyyyyyyyyk",
+    "kkkkkkkkkkkkkkkk",
+    "                ",
+};
 // clang-format on
 
 constexpr uint32_t kButtonFace = 0xC0C0C0;
@@ -328,6 +346,7 @@ struct Table {
     pictures.push_back(Define(res::kBmpMenuOpen, false, kMenuOpenRows));
     pictures.push_back(Define(res::kBmpMenuExit, false, kMenuExitRows));
     pictures.push_back(Define(res::kBmpHelp, false, kHelpRows));
+    pictures.push_back(Define(res::kIconUSBWarning, true, kUsbWarningRows));
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "resources/resource_ids.h"
 #include "resources/tray_commands.h"
+#include "ui/controls/progress_dialog.h"
 
 namespace wlan {
 namespace {
@@ -136,6 +137,7 @@ ResourceTable Build() {
   table.AddDialog(Page(res::kDlgCountry, "Country Selection"));
   table.AddDialog(Page(res::kDlgVersion, "Version Information"));
   table.AddDialog(USBWarningDialog());
+  table.AddDialog(ProgressDialogTemplate());
   table.AddMenu(TrayMenu());
   table.AddMenu(TrayMenuWithoutAdapter());
   table.AddString(res::kStrTitle, "Ostrel Brightlane Wireless Utility");

@@ -1,0 +1,50 @@
+#include "ui/controls/progress_dialog.h"
+
+#include <string>
+
+#include "ui/framework/controls.h"
+
+namespace wlan {
+
+bool CProgressDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  percent_ = 0;
+  if (auto* bar = GetDlgItemAs<CProgressCtrl>(kIdProgressBar)) bar->SetRange(0, 100);
+  Show();
+  SetTimer(kTimer, kPeriodMs);
+  return true;
+}
+
+void CProgressDlg::OnTimer(uint32_t id) {
+  if (id != kTimer) return CDialog::OnTimer(id);
+  percent_ += kStepPercent;
+  Show();
+  if (percent_ >= 100) {
+    KillTimer(kTimer);
+    EndDialog(kIdOk);
+  }
+}
+
+void CProgressDlg::Show() {
+  if (auto* bar = GetDlgItemAs<CProgressCtrl>(kIdProgressBar)) bar->SetPos(percent_);
+  SetDlgItemText(kIdProgressLabel, std::to_string(percent_) + " %");
+}
+
+DialogTemplate ProgressDialogTemplate() {
+  DialogTemplate dialog;
+  dialog.id = kDlgProgress;
+  dialog.caption = "Refresh";
+  dialog.rect = XYWH(0, 0, 180, 44);
+  DialogItem bar;
+  bar.kind = WindowKind::kProgress;
+  bar.id = kIdProgressBar;
+  bar.rect = XYWH(10, 10, 160, 10);
+  DialogItem label;
+  label.kind = WindowKind::kLabel;
+  label.id = kIdProgressLabel;
+  label.rect = XYWH(10, 26, 160, 10);
+  dialog.items = {bar, label};
+  return dialog;
+}
+
+}  // namespace wlan
