@@ -57,7 +57,7 @@ RECT ToDialogUnits(const Rect& rect) {
   return RECT{x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)};
 }
 
-struct ControlSpec {
+struct NativeControl {
   const wchar_t* class_name = L"STATIC";
   DWORD style = 0;
   DWORD ex_style = 0;
@@ -67,107 +67,107 @@ struct ControlSpec {
 // The native class and style of a framework control. Native controls never act on their own: check boxes
 // and radios are not automatic, lists are not sorted, up-downs have no buddy text, so that every change
 // goes through the framework.
-ControlSpec SpecOf(const CWnd& control) {
+NativeControl NativeControlOf(const CWnd& control) {
   uint32_t style = control.GetStyle();
-  ControlSpec spec;
+  NativeControl shape;
   DWORD base = WS_CHILD | (style & (WS_TABSTOP | WS_GROUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL));
   if (control.HasVisibleStyle()) base |= WS_VISIBLE;
   if (!control.IsWindowEnabled()) base |= WS_DISABLED;
   DWORD low = style & 0xFFFF;
   switch (control.Kind()) {
     case WindowKind::kLabel:
-      spec.style = low;
+      shape.style = low;
       break;
     case WindowKind::kPicture: {
       DWORD type = low & SS_TYPEMASK;
       if (type != SS_ICON && type != SS_BITMAP) type = SS_ICON;
-      spec.style = (low & ~SS_TYPEMASK) | type | SS_CENTERIMAGE;
-      spec.has_text = false;
+      shape.style = (low & ~SS_TYPEMASK) | type | SS_CENTERIMAGE;
+      shape.has_text = false;
       break;
     }
     case WindowKind::kEdit:
-      spec.class_name = L"EDIT";
-      spec.style = low | ((low & ES_MULTILINE) ? 0 : ES_AUTOHSCROLL);
-      spec.ex_style = WS_EX_CLIENTEDGE;
+      shape.class_name = L"EDIT";
+      shape.style = low | ((low & ES_MULTILINE) ? 0 : ES_AUTOHSCROLL);
+      shape.ex_style = WS_EX_CLIENTEDGE;
       break;
     case WindowKind::kButton:
-      spec.class_name = L"BUTTON";
-      spec.style =
+      shape.class_name = L"BUTTON";
+      shape.style =
           (low & ~BS_TYPEMASK) | ((low & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
       break;
     case WindowKind::kFlatButton:
-      spec.class_name = L"BUTTON";
-      spec.style = (low & ~(BS_TYPEMASK | BS_BITMAP | BS_ICON)) | BS_OWNERDRAW;
+      shape.class_name = L"BUTTON";
+      shape.style = (low & ~(BS_TYPEMASK | BS_BITMAP | BS_ICON)) | BS_OWNERDRAW;
       break;
     case WindowKind::kCheckBox: {
       bool three = static_cast<const CButton&>(control).IsThreeState();
-      spec.class_name = L"BUTTON";
-      spec.style = (low & ~BS_TYPEMASK) | (three ? BS_3STATE : BS_CHECKBOX);
+      shape.class_name = L"BUTTON";
+      shape.style = (low & ~BS_TYPEMASK) | (three ? BS_3STATE : BS_CHECKBOX);
       break;
     }
     case WindowKind::kRadio:
-      spec.class_name = L"BUTTON";
-      spec.style = (low & ~BS_TYPEMASK) | BS_RADIOBUTTON;
+      shape.class_name = L"BUTTON";
+      shape.style = (low & ~BS_TYPEMASK) | BS_RADIOBUTTON;
       break;
     case WindowKind::kGroupBox:
-      spec.class_name = L"BUTTON";
-      spec.style = (low & ~BS_TYPEMASK) | BS_GROUPBOX;
+      shape.class_name = L"BUTTON";
+      shape.style = (low & ~BS_TYPEMASK) | BS_GROUPBOX;
       break;
     case WindowKind::kComboBox:
-      spec.class_name = L"COMBOBOX";
-      spec.style = (low & ~(CBS_SORT | 0x3)) | CBS_DROPDOWNLIST | WS_VSCROLL;
-      spec.has_text = false;
+      shape.class_name = L"COMBOBOX";
+      shape.style = (low & ~(CBS_SORT | 0x3)) | CBS_DROPDOWNLIST | WS_VSCROLL;
+      shape.has_text = false;
       break;
     case WindowKind::kListBox:
-      spec.class_name = L"LISTBOX";
-      spec.style = (low & ~LBS_SORT) | LBS_NOTIFY | WS_VSCROLL;
-      spec.ex_style = WS_EX_CLIENTEDGE;
-      spec.has_text = false;
+      shape.class_name = L"LISTBOX";
+      shape.style = (low & ~LBS_SORT) | LBS_NOTIFY | WS_VSCROLL;
+      shape.ex_style = WS_EX_CLIENTEDGE;
+      shape.has_text = false;
       break;
     case WindowKind::kListView:
-      spec.class_name = WC_LISTVIEWW;
-      spec.style = low & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_EDITLABELS);
-      spec.ex_style = WS_EX_CLIENTEDGE;
-      spec.has_text = false;
+      shape.class_name = WC_LISTVIEWW;
+      shape.style = low & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_EDITLABELS);
+      shape.ex_style = WS_EX_CLIENTEDGE;
+      shape.has_text = false;
       break;
     case WindowKind::kProgress:
-      spec.class_name = PROGRESS_CLASSW;
-      spec.style = low;
-      spec.has_text = false;
+      shape.class_name = PROGRESS_CLASSW;
+      shape.style = low;
+      shape.has_text = false;
       break;
     case WindowKind::kSpin:
-      spec.class_name = UPDOWN_CLASSW;
-      spec.style = low & ~(UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_WRAP);
-      spec.has_text = false;
+      shape.class_name = UPDOWN_CLASSW;
+      shape.style = low & ~(UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_WRAP);
+      shape.has_text = false;
       break;
     case WindowKind::kIpAddress:
-      spec.class_name = WC_IPADDRESSW;
-      spec.style = low;
-      spec.has_text = false;
+      shape.class_name = WC_IPADDRESSW;
+      shape.style = low;
+      shape.has_text = false;
       break;
     case WindowKind::kTree:
-      spec.class_name = WC_TREEVIEWW;
-      spec.style = low != 0 ? low : (TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS);
-      spec.ex_style = WS_EX_CLIENTEDGE;
-      spec.has_text = false;
+      shape.class_name = WC_TREEVIEWW;
+      shape.style = low != 0 ? low : (TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS);
+      shape.ex_style = WS_EX_CLIENTEDGE;
+      shape.has_text = false;
       break;
     case WindowKind::kTab:
-      spec.class_name = WC_TABCONTROLW;
-      spec.style = low | WS_CLIPSIBLINGS;
-      spec.has_text = false;
+      shape.class_name = WC_TABCONTROLW;
+      shape.style = low | WS_CLIPSIBLINGS;
+      shape.has_text = false;
       break;
     case WindowKind::kMeter:
     case WindowKind::kHistoryGraph:
     case WindowKind::kHyperlink:
-      spec.class_name = L"WlanUtilityDrawn";
-      spec.style = 0;
+      shape.class_name = L"WlanUtilityDrawn";
+      shape.style = 0;
       break;
     default:
-      spec.style = low;
+      shape.style = low;
       break;
   }
-  spec.style |= base;
-  return spec;
+  shape.style |= base;
+  return shape;
 }
 
 bool IsWindowKind(WindowKind kind) {
@@ -357,12 +357,12 @@ void Win32Backend::Impl::CreateDialogWindow(CWnd& wnd) {
   std::vector<CWnd*> controls;
   for (CWnd* child : wnd.Children()) {
     if (child->NativeId() != 0 || IsWindowKind(child->Kind())) continue;
-    ControlSpec spec = SpecOf(*child);
+    NativeControl shape = NativeControlOf(*child);
     win32::TemplateItem item;
-    item.class_name = spec.class_name;
-    if (spec.has_text) item.text = win32::Widen(child->GetWindowText());
-    item.style = spec.style;
-    item.ex_style = spec.ex_style;
+    item.class_name = shape.class_name;
+    if (shape.has_text) item.text = win32::Widen(child->GetWindowText());
+    item.style = shape.style;
+    item.ex_style = shape.ex_style;
     item.rect = ToDialogUnits(child->GetWindowRect());
     item.id = static_cast<DWORD>(child->GetDlgCtrlID()) & 0xFFFF;
     dialog.items.push_back(std::move(item));
@@ -432,10 +432,10 @@ void Win32Backend::Impl::CreatePlainWindow(CWnd& wnd) {
 void Win32Backend::Impl::CreateControl(CWnd& wnd) {
   if (!wnd.GetParent() || wnd.GetParent()->NativeId() == 0) return;
   HWND parent = HwndOf(*wnd.GetParent());
-  ControlSpec spec = SpecOf(wnd);
-  std::wstring text = spec.has_text ? win32::Widen(wnd.GetWindowText()) : std::wstring();
+  NativeControl shape = NativeControlOf(wnd);
+  std::wstring text = shape.has_text ? win32::Widen(wnd.GetWindowText()) : std::wstring();
   Rect rect = wnd.GetWindowRect();
-  HWND hwnd = CreateWindowExW(spec.ex_style, spec.class_name, text.c_str(), spec.style, rect.left, rect.top,
+  HWND hwnd = CreateWindowExW(shape.ex_style, shape.class_name, text.c_str(), shape.style, rect.left, rect.top,
                               rect.Width(), ComboHeight(wnd.Kind(), rect.Height()), parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(wnd.GetDlgCtrlID() & 0xFFFF)),
                               instance, nullptr);
