@@ -435,8 +435,8 @@ void Win32Backend::Impl::CreateControl(CWnd& wnd) {
   NativeControl shape = NativeControlOf(wnd);
   std::wstring text = shape.has_text ? win32::Widen(wnd.GetWindowText()) : std::wstring();
   Rect rect = wnd.GetWindowRect();
-  HWND hwnd = CreateWindowExW(shape.ex_style, shape.class_name, text.c_str(), shape.style, rect.left, rect.top,
-                              rect.Width(), ComboHeight(wnd.Kind(), rect.Height()), parent,
+  HWND hwnd = CreateWindowExW(shape.ex_style, shape.class_name, text.c_str(), shape.style, rect.left,
+                              rect.top, rect.Width(), ComboHeight(wnd.Kind(), rect.Height()), parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(wnd.GetDlgCtrlID() & 0xFFFF)),
                               instance, nullptr);
   if (!hwnd) return;
