@@ -185,6 +185,12 @@ int ProfileStore::WriteProfileInt(std::string_view name, int value) {
   return profile_.WriteProfileInt(ProfileKeyName(cursor_), name, value) ? 0 : -1;
 }
 
+int ProfileStore::ReadProfileToApply(ProfileSettings& record) const {
+  if (ReadProfile(record) != 0) return -1;
+  if (record.NetworkType == 0) record.Channel += 1;
+  return 0;
+}
+
 int ProfileStore::ReadProfile(ProfileSettings& r) const {
   r.RadioHexString = ReadProfileInt("RadioHexString");
   r.Channel = ReadProfileInt("Channel");

@@ -48,6 +48,9 @@ class ProfileStore {
   int WriteProfileText(std::string_view name, std::string_view text);
   int WriteProfileInt(std::string_view name, int value);
   int ReadProfile(ProfileSettings& record) const;
+  // ReadProfile with the channel of an ad hoc record (NetworkType 0) turned from its stored form, counted
+  // from 0, into the channel number the adapter takes: what activating a profile applies.
+  int ReadProfileToApply(ProfileSettings& record) const;
   int WriteProfile(const ProfileSettings& record);
 
   // Live records.

@@ -611,10 +611,7 @@ void CStatusPage::RotateProfile() {
     if (store.FindProfile(candidate) != 0) return;
     ctx_.Supplicant().StopSupplicantWorker();
     ProfileSettings record;
-    if (store.ReadProfile(record) == 0) {
-      if (record.NetworkType == 0) record.Channel += 1;
-      ApplyRecord(ctx_.Access(), record);
-    }
+    if (store.ReadProfileToApply(record) == 0) ApplyRecord(ctx_.Access(), record);
   }
   ++rotation_index_;
   UpdateData(false);

@@ -150,9 +150,7 @@ void CWlanUISheet::ActivateProfile(uint32_t command, const std::vector<std::stri
   if (index >= names.size() || names[index].empty()) return;
   if (ctx_.store.FindProfile(names[index]) != 0) return;
   ProfileSettings record;
-  if (ctx_.store.ReadProfile(record) != 0) return;
-  // Ad hoc records keep the channel counted from 0.
-  if (record.NetworkType == 0) record.Channel += 1;
+  if (ctx_.store.ReadProfileToApply(record) != 0) return;
   ApplyRecord(ctx_.Access(), record);
   SetActivePage(kStatusPageIndex);
 }

@@ -218,6 +218,28 @@ TEST_F(ProfileStoreTest, WriteThenReadProfileRoundTrips) {
   EXPECT_EQ(read, written);
 }
 
+TEST_F(ProfileStoreTest, ReadToApplyTurnsAnAdHocChannelIntoItsNumber) {
+  struct Case {
+    int network_type;
+    int stored_channel;
+    int applied_channel;
+  };
+  const Case cases[] = {{0, 4, 5}, {0, 0, 1}, {1, 6, 6}, {3, 10, 10}};
+  ASSERT_EQ(store_.AddProfile("P"), 0);
+  for (const Case& c : cases) {
+    ASSERT_EQ(store_.FindProfile("P"), 0);
+    ProfileSettings record;
+    ResetToDefaults(record);
+    record.NetworkType = c.network_type;
+    record.Channel = c.stored_channel;
+    ASSERT_EQ(store_.WriteProfile(record), 0);
+    ProfileSettings read;
+    ASSERT_EQ(store_.ReadProfileToApply(read), 0);
+    EXPECT_EQ(read.Channel, c.applied_channel) << c.network_type << " " << c.stored_channel;
+    EXPECT_EQ(store_.ReadProfileInt("Channel"), c.stored_channel) << "the store keeps its form";
+  }
+}
+
 TEST_F(ProfileStoreTest, KeysAreStoredAtTheLengthTheirTextShows) {
   ASSERT_EQ(store_.AddProfile("P"), 0);
   ASSERT_EQ(store_.FindProfile("P"), 0);
