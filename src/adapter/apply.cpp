@@ -4,13 +4,10 @@
 #include <array>
 
 #include "store/hex_text.h"
+#include "store/value_schema.h"
 
 namespace wlan {
 namespace {
-
-int InRange(int value, int low, int high, int otherwise) {
-  return value >= low && value <= high ? value : otherwise;
-}
 
 bool IsWpaMode(int authentication_mode) {
   return authentication_mode == 3 || authentication_mode == 4 || authentication_mode == 6 ||
@@ -88,20 +85,23 @@ int ApplyLiveRecord(AdapterAccess& a) {
   const int mode = a.Mode();
   const bool station = mode == kStationMode;
   auto live = [&](std::string_view name) { return a.store.ReadLiveInt(name); };
+  // A stored value as the adapter may take it, repaired where it lies outside its range.
+  auto repaired = [&](std::string_view name) {
+    return StoredValueNamed(name).RepairedForApply(mode, live(name));
+  };
 
   int network_type = 1;
   if (station) {
-    network_type = InRange(live("NetworkType"), 0, 4, 1);
+    network_type = repaired("NetworkType");
     ApplyNetworkType(a, network_type);
   }
-  ApplyAuthenticationMode(a, station ? InRange(live("AuthenticationMode"), 0, 7, 2)
-                                     : InRange(live("AuthenticationMode"), 0, 1, 0));
+  ApplyAuthenticationMode(a, repaired("AuthenticationMode"));
   // An infrastructure station takes the network's channel.
-  if (!station || network_type != 1) ApplyChannel(a, InRange(live("Channel"), 0, 99, 6));
+  if (!station || network_type != 1) ApplyChannel(a, repaired("Channel"));
 
-  int key_bits = InRange(live("WEPKeyLength"), 64, 256, 64);
+  int key_bits = repaired("WEPKeyLength");
   const int key_class = ClassOfBits(key_bits);
-  const int default_key = InRange(live("WEPDefaultKeyId"), 0, 3, 0);
+  const int default_key = repaired("WEPDefaultKeyId");
   std::array<uint8_t, kMaxKeyBytes> key{};
   for (int length_class = 0; length_class < 3; ++length_class) {
     const int bits = static_cast<int>(8 * KeyBytesOfClass(length_class) + 24);
@@ -112,7 +112,7 @@ int ApplyLiveRecord(AdapterAccess& a) {
   }
   a.store.WriteLiveInt(mode, "WEPDefaultKeyId", default_key);
   a.store.WriteLiveInt(mode, "WEPKeyLength", key_bits);
-  ApplyWEPStatus(a, InRange(live("WEPStatus"), 0, 7, 1));
+  ApplyWEPStatus(a, repaired("WEPStatus"));
 
   if (!station) {
     std::array<uint8_t, kMacFilterEntries * kMacFilterEntryBytes> list{};
@@ -122,15 +122,15 @@ int ApplyLiveRecord(AdapterAccess& a) {
       entry[0] = std::any_of(entry.begin() + 1, entry.end(), [](uint8_t b) { return b != 0; }) ? 1 : 0;
     }
     ApplyMACFilterList(a, list);
-    ApplyMACFilterMode(a, InRange(live("MACFilterMode"), 0, 2, 0));
-    ApplyTxPowerLevel(a, InRange(live("TxPowerLevel"), 0, 3, 0));
+    ApplyMACFilterMode(a, repaired("MACFilterMode"));
+    ApplyTxPowerLevel(a, repaired("TxPowerLevel"));
   }
-  ApplyPreambleMode(a, InRange(live("PreambleMode"), 0, 2, 2));
-  ApplyFragmentationThreshold(a, InRange(live("FragmentationThreshold"), 256, 2345, 2346));
-  ApplyRTSThreshold(a, InRange(live("RTSThreshold"), 0, 2346, 2347));
-  if (station) ApplyPowerSaveMode(a, InRange(live("PowerSaveMode"), 0, 2, 0));
-  ApplyMultiDomainCapability(a, InRange(live("MultiDomainCapability"), 0, 1, 0));
-  ApplyOperationRegion(a, InRange(live("OperationRegion"), 0, 254, 0));
+  ApplyPreambleMode(a, repaired("PreambleMode"));
+  ApplyFragmentationThreshold(a, repaired("FragmentationThreshold"));
+  ApplyRTSThreshold(a, repaired("RTSThreshold"));
+  if (station) ApplyPowerSaveMode(a, repaired("PowerSaveMode"));
+  ApplyMultiDomainCapability(a, repaired("MultiDomainCapability"));
+  ApplyOperationRegion(a, repaired("OperationRegion"));
   if (a.lib.QueryWL_OperationRegionCode) ApplyRegionChannels(a, a.lib.QueryWL_OperationRegionCode(&a.handle));
 
   if (station) {
@@ -149,8 +149,8 @@ int ApplyLiveRecord(AdapterAccess& a) {
   if (!station && ssid.empty()) ssid = "WLAN_AP";
   ApplySSID(a, Bytes(ssid));
 
-  if (!station) ApplyHideSSID(a, InRange(live("HideSSID"), 0, 1, 0));
-  ApplyWMMQosMode(a, InRange(live("WMMQosMode"), 0, 1, 0));
+  if (!station) ApplyHideSSID(a, repaired("HideSSID"));
+  ApplyWMMQosMode(a, repaired("WMMQosMode"));
   return 0;
 }
 

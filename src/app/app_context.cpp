@@ -58,18 +58,20 @@ ProgramPaths ProgramPaths::FromModule(std::string_view module_path) {
   return paths;
 }
 
-AppContext::AppContext(ProgramPorts& program_ports, std::string application_name)
+ProgramServices::ProgramServices(ProgramPorts& program_ports, std::string application_name,
+                                 ProgramState& state)
     : ports(program_ports),
       ui(program_ports.backend, &program_ports.resources),
       paths(ProgramPaths::FromModule(program_ports.module_path)),
       language(program_ports.files),
       profile(program_ports.user, application_name),
-      store(profile, program_ports.secrets, operating_mode),
+      store(profile, program_ports.secrets, state.operating_mode),
+      state_(state),
       absent_lib_(AbsentAdapterLibrary()),
       lib_(&absent_lib_) {
-  handle.handle = -1;
-  handle.library_word1 = 0;
-  handle.library_word2 = 0;
+  state.handle.handle = -1;
+  state.handle.library_word1 = 0;
+  state.handle.library_word2 = 0;
 }
 
 void AppContext::ReloadProfileTable() {
@@ -86,11 +88,11 @@ void AppContext::ReloadProfileTable() {
   }
 }
 
-AppContext::~AppContext() {
+ProgramServices::~ProgramServices() {
   if (supplicant_) supplicant_->StopSupplicantWorker();
 }
 
-void AppContext::LoadLibraries() {
+void ProgramServices::LoadLibraries() {
   if (supplicant_) return;
   std::string adapter_path = ports.adapter_library_path.empty() ? Joined(paths.directory, kAdapterLibraryFile)
                                                                 : ports.adapter_library_path;
@@ -101,7 +103,7 @@ void AppContext::LoadLibraries() {
   dot1x_ = LoadDot1xLibrary(dot1x_path, dot1x_error_);
 
   access_ = std::make_unique<AdapterAccess>(
-      AdapterAccess{*lib_, handle, store, operating_mode, ports.clock, nullptr});
+      AdapterAccess{*lib_, state_.handle, store, state_.operating_mode, ports.clock, nullptr});
   WorkerHooks hooks;
   hooks.enter_program_directory = [this] { ports.shell.EnterDirectory(paths.directory); };
   hooks.show_message = [this](const std::string& text) { ui.MessageBox(nullptr, text, std::nullopt, kMbOk); };

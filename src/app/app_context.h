@@ -14,8 +14,8 @@
 #include "adapter/adapter_access.h"
 #include "adapter/adapter_library.h"
 #include "app/language_table.h"
-#include "app/program.h"
 #include "app/program_config.h"
+#include "app/program_ports.h"
 #include "platform/library_binding.h"
 #include "security/dot1x_library.h"
 #include "security/supplicant_worker.h"
@@ -25,9 +25,7 @@
 
 namespace wlan {
 
-class CWnd;
-class CPropertyPage;
-class CWlanUISheet;
+class MainWindow;
 
 // Page indexes written on activation (the Country Selection page writes none).
 enum PageIndex : int {
@@ -128,41 +126,10 @@ struct ProgramPaths {
   static ProgramPaths FromModule(std::string_view module_path);
 };
 
-class AppContext {
- public:
-  AppContext(ProgramPorts& ports, std::string application_name);
-  ~AppContext();
-  AppContext(const AppContext&) = delete;
-  AppContext& operator=(const AppContext&) = delete;
-
-  ProgramPorts& ports;
-  Ui ui;
-  ProgramPaths paths;
-  ProgramConfig config;
-  LanguageTable language;
-  AppProfile profile;
+// What the running program shares between its pages, its sheets and its tray: plain data, no ports.
+struct ProgramState {
   std::atomic<int> operating_mode{kStationMode};
-  ProfileStore store;
   AdapterHandle handle{};
-
-  // The libraries; an absent adapter library leaves a table whose every call fails, so the program runs as
-  // with no adapter.
-  void LoadLibraries();
-  const AdapterLibrary& Lib() const { return *lib_; }
-  const std::string& AdapterLibraryError() const { return adapter_error_; }
-  const Dot1xLibrary* Dot1x() const { return dot1x_ ? &dot1x_->table : nullptr; }
-  const std::string& Dot1xLibraryError() const { return dot1x_error_; }
-  AdapterAccess& Access() { return *access_; }
-  SupplicantWorker& Supplicant() { return *supplicant_; }
-  bool AdapterOpen() const { return handle.handle != -1; }
-
-  // The profile table anew from the store: each stored profile's name and SSID, in list order.
-  void ReloadProfileTable();
-
-  // Looked-up text with its English default.
-  std::string Text(std::string_view key, std::string_view default_text) const {
-    return language.Lookup(key, default_text);
-  }
 
   // Application object fields.
   std::string title;
@@ -175,7 +142,7 @@ class AppContext {
   bool sheet_running = false;
 
   // Process-wide references.
-  CWlanUISheet* main_sheet = nullptr;
+  MainWindow* main_window = nullptr;
   int active_page = kStatusPageIndex;
   QuickConnect* quick_connect = nullptr;
   StatusView* status = nullptr;
@@ -185,8 +152,43 @@ class AppContext {
   // Who should control the adapter when the system's service takes over: -1 not decided, 0 the program, 1
   // the service.
   int desired_zero_config = -1;
+};
+
+// The ports the program runs on and the services built over them: the user interface, the configuration
+// and language files, the registry store, the two libraries, the adapter access and the supplicant worker.
+class ProgramServices {
+ public:
+  // The store and the adapter access work on the state's operating mode and adapter handle.
+  ProgramServices(ProgramPorts& ports, std::string application_name, ProgramState& state);
+  ~ProgramServices();
+  ProgramServices(const ProgramServices&) = delete;
+  ProgramServices& operator=(const ProgramServices&) = delete;
+
+  ProgramPorts& ports;
+  Ui ui;
+  ProgramPaths paths;
+  ProgramConfig config;
+  LanguageTable language;
+  AppProfile profile;
+  ProfileStore store;
+
+  // The libraries; an absent adapter library leaves a table whose every call fails, so the program runs as
+  // with no adapter.
+  void LoadLibraries();
+  const AdapterLibrary& Lib() const { return *lib_; }
+  const std::string& AdapterLibraryError() const { return adapter_error_; }
+  const Dot1xLibrary* Dot1x() const { return dot1x_ ? &dot1x_->table : nullptr; }
+  const std::string& Dot1xLibraryError() const { return dot1x_error_; }
+  AdapterAccess& Access() { return *access_; }
+  SupplicantWorker& Supplicant() { return *supplicant_; }
+
+  // Looked-up text with its English default.
+  std::string Text(std::string_view key, std::string_view default_text) const {
+    return language.Lookup(key, default_text);
+  }
 
  private:
+  ProgramState& state_;
   std::optional<BoundLibrary<AdapterLibrary>> adapter_lib_;
   AdapterLibrary absent_lib_{};
   const AdapterLibrary* lib_ = nullptr;
@@ -195,6 +197,18 @@ class AppContext {
   std::string dot1x_error_;
   std::unique_ptr<AdapterAccess> access_;
   std::unique_ptr<SupplicantWorker> supplicant_;
+};
+
+// One running program: its state and its services, as start-up builds them and every page, the sheet and the
+// tray reach them.
+class AppContext : public ProgramState, public ProgramServices {
+ public:
+  AppContext(ProgramPorts& ports, std::string application_name)
+      : ProgramServices(ports, std::move(application_name), *this) {}
+
+  bool AdapterOpen() const { return handle.handle != -1; }
+  // The profile table anew from the store: each stored profile's name and SSID, in list order.
+  void ReloadProfileTable();
 };
 
 // An adapter library table whose every call fails (-1), for a program without its library.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "platform/text_lookup.h"
 
 namespace wlan {
 
@@ -15,7 +16,7 @@ inline constexpr size_t kTextBuffer = 2048;
 // entry costs a read of the file.
 inline constexpr int kMaxLanguages = 999;
 
-class LanguageTable {
+class LanguageTable : public TextLookup {
  public:
   explicit LanguageTable(ProfileFile& files) : files_(files) {}
 
@@ -25,7 +26,7 @@ class LanguageTable {
   bool Select(int n);
   // The text exactly as the file has it (read anew each time), or the default. The result is a text,
   // never a format.
-  std::string Lookup(std::string_view key, std::string_view default_text) const;
+  std::string Lookup(std::string_view key, std::string_view default_text) const override;
 
   int Count() const { return static_cast<int>(sections_.size()); }
   int Current() const { return current_; }

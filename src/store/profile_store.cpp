@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "store/hex_text.h"
+#include "store/value_schema.h"
 
 namespace wlan {
 namespace {
@@ -29,17 +30,14 @@ int LeadingInt(std::string_view text) {
   return static_cast<int>(value);
 }
 
-int InRangeOr(int value, int low, int high, int otherwise) {
-  return value >= low && value <= high ? value : otherwise;
-}
-
 }  // namespace
 
 bool IsSecretValueName(std::string_view name) {
   if (name.size() > 6 && EqualsNoCase(name.substr(0, 6), "WEPKey") &&
       std::isdigit(static_cast<unsigned char>(name[6])))
     return true;
-  return EqualsNoCase(name, "Dot1xPassphrase") || EqualsNoCase(name, "Dot1xPassword");
+  const StoredValue* value = FindStoredValue(name);
+  return value && value->kind == ValueKind::kSecret;
 }
 
 std::string WEPKeyValueName(int bits, int index) {
@@ -192,76 +190,49 @@ int ProfileStore::ReadProfileToApply(ProfileSettings& record) const {
 }
 
 int ProfileStore::ReadProfile(ProfileSettings& r) const {
-  r.RadioHexString = ReadProfileInt("RadioHexString");
-  r.Channel = ReadProfileInt("Channel");
-  r.SSID = ReadProfileText("SSID");
-  r.NetworkType = ReadProfileInt("NetworkType");
-  r.DesiredRate = ReadProfileText("DesiredRate");
-  r.AuthenticationMode = ReadProfileInt("AuthenticationMode");
-  r.WEPStatus = ReadProfileInt("WEPStatus");
-  r.WEPDefaultKeyId = ReadProfileInt("WEPDefaultKeyId");
-  r.WEPKeyLength = ReadProfileInt("WEPKeyLength");
-  for (int bits : kKeyLengths) {
-    for (int index = 0; index < 4; ++index) {
-      std::string text = ReadProfileText(WEPKeyValueName(bits, index));
-      if (!text.empty() && !IsPlaceholderKeyText(text)) r.WEPKeys[index] = std::move(text);
+  for (const StoredValue& value : StoredValues()) {
+    if (!value.InProfile()) continue;
+    if (value.integer) {
+      r.*value.integer = ReadProfileInt(value.name);
+    } else if (value.text) {
+      r.*value.text = ReadProfileText(value.name);
+    } else if (value.kind == ValueKind::kKeySet) {
+      for (int bits : kKeyLengths) {
+        for (int index = 0; index < 4; ++index) {
+          std::string text = ReadProfileText(WEPKeyValueName(bits, index));
+          if (!text.empty() && !IsPlaceholderKeyText(text)) r.WEPKeys[index] = std::move(text);
+        }
+      }
     }
   }
-  r.PowerSaveMode = ReadProfileInt("PowerSaveMode");
-  r.FragmentationThreshold = ReadProfileInt("FragmentationThreshold");
-  r.RTSThreshold = ReadProfileInt("RTSThreshold");
-  r.PreambleMode = ReadProfileInt("PreambleMode");
-  r.Dot1xProtocol = ReadProfileInt("Dot1xProtocol");
-  r.Dot1xPassphrase = ReadProfileText("Dot1xPassphrase");
-  r.Dot1xPassphraseFormat = ReadProfileInt("Dot1xPassphraseFormat");
-  r.Dot1xUsername = ReadProfileText("Dot1xUsername");
-  r.Dot1xPassword = ReadProfileText("Dot1xPassword");
-  r.Dot1xValidateServerCertificate = ReadProfileInt("Dot1xValidateServerCertificate");
-  r.Dot1xCertSubject = ReadProfileText("Dot1xCertSubject");
-  r.Dot1xCertIssuer = ReadProfileText("Dot1xCertIssuer");
-  r.Dot1xRC4WEP = ReadProfileInt("Dot1xRC4WEP");
   return 0;
 }
 
 int ProfileStore::WriteProfile(const ProfileSettings& r) {
   if (cursor_.empty()) return -1;
   bool failed = false;
+  // An empty text keeps what the profile held: that is not a failure.
   auto text = [&](std::string_view name, const std::string& value) {
-    // An empty text keeps what the profile held: that is not a failure.
     if (!value.empty() && WriteProfileText(name, value) != 0) failed = true;
   };
-  auto integer = [&](std::string_view name, int value) {
-    if (WriteProfileInt(name, value) != 0) failed = true;
-  };
-  integer("Channel", r.Channel);
-  text("SSID", r.SSID);
-  integer("NetworkType", r.NetworkType);
-  text("DesiredRate", r.DesiredRate);
-  integer("AuthenticationMode", r.AuthenticationMode);
-  integer("WEPStatus", r.WEPStatus);
-  integer("WEPDefaultKeyId", r.WEPDefaultKeyId);
-  integer("WEPKeyLength", r.WEPKeyLength);
-  for (int bits : kKeyLengths) {
-    const std::string placeholder = PlaceholderKeyText(bits);
-    for (int index = 0; index < 4; ++index) text(WEPKeyValueName(bits, index), placeholder);
+  for (const StoredValue& value : StoredValues()) {
+    if (!value.InProfile() || value.profile_read_only) continue;
+    if (value.integer) {
+      if (WriteProfileInt(value.name, r.*value.integer) != 0) failed = true;
+    } else if (value.text) {
+      text(value.name, r.*value.text);
+    } else if (value.kind == ValueKind::kKeySet) {
+      // Each slot's key under its own length; the other lengths of the slot hold the placeholder.
+      for (int bits : kKeyLengths) {
+        const std::string placeholder = PlaceholderKeyText(bits);
+        for (int index = 0; index < 4; ++index) text(WEPKeyValueName(bits, index), placeholder);
+      }
+      for (int index = 0; index < 4; ++index) {
+        const std::string& key = r.WEPKeys[index];
+        text(WEPKeyValueName(KeyBitsFromText(key), index), key);
+      }
+    }
   }
-  for (int index = 0; index < 4; ++index) {
-    const std::string& key = r.WEPKeys[index];
-    text(WEPKeyValueName(KeyBitsFromText(key), index), key);
-  }
-  integer("PowerSaveMode", r.PowerSaveMode);
-  integer("FragmentationThreshold", r.FragmentationThreshold);
-  integer("RTSThreshold", r.RTSThreshold);
-  integer("PreambleMode", r.PreambleMode);
-  integer("Dot1xProtocol", r.Dot1xProtocol);
-  text("Dot1xPassphrase", r.Dot1xPassphrase);
-  integer("Dot1xPassphraseFormat", r.Dot1xPassphraseFormat);
-  text("Dot1xUsername", r.Dot1xUsername);
-  text("Dot1xPassword", r.Dot1xPassword);
-  text("Dot1xCertSubject", r.Dot1xCertSubject);
-  text("Dot1xCertIssuer", r.Dot1xCertIssuer);
-  integer("Dot1xRC4WEP", r.Dot1xRC4WEP);
-  integer("RadioHexString", r.RadioHexString);
   return failed ? -1 : 0;
 }
 
@@ -287,33 +258,26 @@ int ProfileStore::WriteLiveInt(int mode, std::string_view name, int value) {
 }
 
 int ProfileStore::ReadLiveRecord(ProfileSettings& r) const {
-  r.PreambleMode = InRangeOr(ReadLiveInt("PreambleMode"), 0, 2, 0);
-  r.RadioHexString = InRangeOr(ReadLiveInt("RadioHexString"), 0, 1, 0);
-  r.NetworkType = InRangeOr(ReadLiveInt("NetworkType"), 0, 4, 1);
-  r.Channel = InRangeOr(ReadLiveInt("Channel"), 0, 99, 6);
-  r.SSID = ReadLiveText(OperatingMode(), "SSID").substr(0, kMaxSSIDLength);
-  r.WEPKeyLength = InRangeOr(ReadLiveInt("WEPKeyLength"), 64, 256, 64);
-  r.WEPDefaultKeyId = InRangeOr(ReadLiveInt("WEPDefaultKeyId"), 0, 3, 0);
-  r.AuthenticationMode = InRangeOr(ReadLiveInt("AuthenticationMode"), 0, 7, 2);
-  r.FragmentationThreshold = InRangeOr(ReadLiveInt("FragmentationThreshold"), 256, 2345, 2346);
-  r.RTSThreshold = InRangeOr(ReadLiveInt("RTSThreshold"), 0, 2346, 2347);
-  r.WEPStatus = InRangeOr(ReadLiveInt("WEPStatus"), 0, 7, 1);
-  r.PowerSaveMode = InRangeOr(ReadLiveInt("PowerSaveMode"), 0, 2, 0);
-  r.Dot1xProtocol = ReadLiveInt("Dot1xProtocol");
-  r.Dot1xPassphraseFormat = ReadLiveInt("Dot1xPassphraseFormat");
-  r.Dot1xRC4WEP = ReadLiveInt("Dot1xRC4WEP");
   const int mode = OperatingMode();
-  r.Dot1xPassphrase = ReadLiveText(mode, "Dot1xPassphrase");
-  r.Dot1xUsername = ReadLiveText(mode, "Dot1xUsername");
-  r.Dot1xPassword = ReadLiveText(mode, "Dot1xPassword");
-  r.Dot1xCertSubject = ReadLiveText(mode, "Dot1xCertSubject");
-  r.Dot1xCertIssuer = ReadLiveText(mode, "Dot1xCertIssuer");
-  std::array<uint8_t, kMaxKeyBytes> key{};
-  for (int bits : kKeyLengths) {
-    for (int index = 0; index < 4; ++index) {
-      ReadLiveKey(bits, index, key);
-      std::string text = BytesToHexText(std::span<const uint8_t>(key.data(), KeyBytesForBits(bits)), true);
-      if (!text.empty() && !IsPlaceholderKeyText(text)) r.WEPKeys[index] = std::move(text);
+  for (const StoredValue& value : StoredValues()) {
+    if (!value.InLive() || !value.InProfile() || !value.in_live_record) continue;
+    if (value.integer) {
+      int stored = ReadLiveInt(value.name);
+      r.*value.integer = value.on_read ? value.on_read->Repaired(stored) : stored;
+    } else if (value.text) {
+      std::string text = ReadLiveText(mode, value.name);
+      if (value.max_chars != 0 && text.size() > value.max_chars) text.resize(value.max_chars);
+      r.*value.text = std::move(text);
+    } else if (value.kind == ValueKind::kKeySet) {
+      std::array<uint8_t, kMaxKeyBytes> key{};
+      for (int bits : kKeyLengths) {
+        for (int index = 0; index < 4; ++index) {
+          ReadLiveKey(bits, index, key);
+          std::string text =
+              BytesToHexText(std::span<const uint8_t>(key.data(), KeyBytesForBits(bits)), true);
+          if (!text.empty() && !IsPlaceholderKeyText(text)) r.WEPKeys[index] = std::move(text);
+        }
+      }
     }
   }
   return 0;

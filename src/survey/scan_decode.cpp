@@ -54,7 +54,7 @@ bool IsWpaElement(const Element& element) {
          std::equal(std::begin(kWpaOuiType), std::end(kWpaOuiType), element.body.begin());
 }
 
-std::string_view AuthenticationText(const SecurityElements& found, const ProgramConfig& config) {
+std::string_view AuthenticationText(const SecurityElements& found, const ScanOptions& config) {
   const bool wpa = config.WPAMode != 0 && found.wpa_seen;
   const bool wpa2 = config.WPA2Mode != 0 && found.rsn_seen;
   switch (found.akm_type) {
@@ -137,7 +137,7 @@ SecurityElements ParseSecurityElements(std::span<const uint8_t> elements) {
   return found;
 }
 
-SecurityTexts DecodeSecurity(std::span<const uint8_t> elements, const ProgramConfig& config) {
+SecurityTexts DecodeSecurity(std::span<const uint8_t> elements, const ScanOptions& config) {
   const SecurityElements found = ParseSecurityElements(elements);
   return {std::string(AuthenticationText(found, config)), std::string(CipherText(found.cipher_type))};
 }
@@ -152,7 +152,7 @@ std::string EncryptionText(std::string_view authentication, std::string_view cip
   return std::string(SurveyString(privacy ? kIdsEncryptionWep : kIdsCipherNone));
 }
 
-std::string FormatSignal(int32_t rssi, const ProgramConfig& config) {
+std::string FormatSignal(int32_t rssi, const ScanOptions& config) {
   if (config.Show_dBm != 0) return std::to_string(rssi) + " dBm";
   const int32_t clamped = std::clamp<int32_t>(rssi, -105, -40);
   return std::to_string((clamped + 105) * 100 / 65) + "%";
@@ -177,7 +177,7 @@ std::string_view ScanRow::ColumnText(size_t column) const {
   }
 }
 
-ScanRow DecodeScanRow(ScanEntry entry, const ProgramConfig& config) {
+ScanRow DecodeScanRow(ScanEntry entry, const ScanOptions& config) {
   ScanRow row;
   row.icon =
       entry.infrastructure_mode == kInfrastructureMode ? NetworkIcon::kInfrastructure : NetworkIcon::kAdHoc;
@@ -238,7 +238,7 @@ std::optional<size_t> NetworkRowTable::FindSsidRow(std::string_view ssid) const 
   return found;
 }
 
-ScanList DecodeScanList(std::span<const uint8_t> buffer, const ProgramConfig& config,
+ScanList DecodeScanList(std::span<const uint8_t> buffer, const ScanOptions& config,
                         std::string_view current_ssid, NetworkRowTable& table) {
   ScanList list;
   table.Clear();

@@ -10,10 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_config.h"
 #include "survey/scan_buffer.h"
 
 namespace wlan {
+
+// What decoding reads of the program's configuration.
+struct ScanOptions {
+  int WPAMode = 0;   // WPA networks are told apart
+  int WPA2Mode = 0;  // WPA2 networks are told apart
+  int Show_dBm = 0;  // the signal in dBm rather than in percent
+};
 
 // "1".."14" on 2.4 GHz, the channel number on 5 GHz, "Unknow" for anything else.
 std::string DecodeChannel(uint32_t frequency_khz);
@@ -43,11 +49,11 @@ struct SecurityTexts {
 };
 
 // WPAMode and WPA2Mode decide whether WPA and WPA2 authentication is named at all.
-SecurityTexts DecodeSecurity(std::span<const uint8_t> elements, const ProgramConfig& config);
+SecurityTexts DecodeSecurity(std::span<const uint8_t> elements, const ScanOptions& config);
 // "AUTH-CIPHER" for a cipher other than "None"; otherwise "None" or "WEP" by the privacy flag.
 std::string EncryptionText(std::string_view authentication, std::string_view cipher, bool privacy);
 // "-70 dBm" with Show_dBm, else a percentage of the range -105..-40 dBm.
-std::string FormatSignal(int32_t rssi, const ProgramConfig& config);
+std::string FormatSignal(int32_t rssi, const ScanOptions& config);
 
 enum class NetworkIcon { kAdHoc, kInfrastructure };
 
@@ -70,7 +76,7 @@ struct ScanRow {
   std::string_view ColumnText(size_t column) const;
 };
 
-ScanRow DecodeScanRow(ScanEntry entry, const ProgramConfig& config);
+ScanRow DecodeScanRow(ScanEntry entry, const ScanOptions& config);
 
 // 99 rows of 99 bytes beside the list: the SSID as a NUL-terminated text in bytes 0..32, the infrastructure
 // mode as decimal text from byte 33. Rows beyond the list stay all zero.
@@ -111,7 +117,7 @@ struct ScanList {
 
 // The list refill: decodes at most 99 entries in buffer order (row n is entry n) and replaces the contents of
 // table with their rows.
-ScanList DecodeScanList(std::span<const uint8_t> buffer, const ProgramConfig& config,
+ScanList DecodeScanList(std::span<const uint8_t> buffer, const ScanOptions& config,
                         std::string_view current_ssid, NetworkRowTable& table);
 
 }  // namespace wlan

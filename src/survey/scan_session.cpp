@@ -5,7 +5,7 @@
 namespace wlan {
 namespace {
 
-std::string ScanningText(const LanguageTable& language) {
+std::string ScanningText(const TextLookup& language) {
   return language.Lookup("MP_STA_Available_Network_Scan", "Scanning Avaliable Network...");
 }
 

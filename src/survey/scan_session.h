@@ -5,8 +5,7 @@
 #include <string>
 
 #include "adapter/adapter_access.h"
-#include "app/language_table.h"
-#include "app/program_config.h"
+#include "platform/text_lookup.h"
 #include "survey/scan_decode.h"
 
 namespace wlan {
@@ -30,9 +29,8 @@ inline constexpr char kMemoryMessage[] = "The system memory is insufficient.";
 
 class ScanSession {
  public:
-  ScanSession(AdapterAccess& access, const ProgramConfig& config, const LanguageTable& language,
-              ScanView& view)
-      : a_(access), config_(config), language_(language), view_(view) {}
+  ScanSession(AdapterAccess& access, ScanOptions options, const TextLookup& language, ScanView& view)
+      : a_(access), config_(options), language_(language), view_(view) {}
 
   void StartScan();
   // One tick of the page's scan timer.
@@ -50,8 +48,8 @@ class ScanSession {
   std::unique_ptr<uint8_t[]> NewBuffer();
 
   AdapterAccess& a_;
-  const ProgramConfig& config_;
-  const LanguageTable& language_;
+  ScanOptions config_;
+  const TextLookup& language_;
   ScanView& view_;
   std::unique_ptr<uint8_t[]> buffer_;
   bool pending_ = false;

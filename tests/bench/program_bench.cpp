@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program.h"
 #include "platform/posix/memory_registry.h"
 #include "platform/posix/profile_file_posix.h"
 #include "platform/posix/secret_box_posix.h"
 #include "platform/virtual_clock.h"
 #include "resources/program_resources.h"
 #include "sim_control_util.h"
+#include "startup/wlan_ui_app.h"
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 #include "ui/framework/headless/headless_backend.h"

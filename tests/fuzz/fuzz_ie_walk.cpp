@@ -22,7 +22,7 @@ bool OneOf(std::string_view text, std::initializer_list<std::string_view> allowe
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  wlan::ProgramConfig config;
+  wlan::ScanOptions config;
   config.WPAMode = data[0] & 1;
   config.WPA2Mode = (data[0] >> 1) & 1;
   const std::span<const uint8_t> block(data + 1, size - 1);

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   // The first byte picks the display and security switches; the rest is the buffer, shorter or longer than
   // the adapter's 12,004 bytes.
-  wlan::ProgramConfig config;
+  wlan::ScanOptions config;
   config.WPAMode = data[0] & 1;
   config.WPA2Mode = (data[0] >> 1) & 1;
   config.Show_dBm = (data[0] >> 2) & 1;

@@ -1,7 +1,7 @@
 #include "real_program.h"
 
-#include "app/program.h"
 #include "resources/program_resources.h"
+#include "startup/wlan_ui_app.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 
 namespace wlan::automation {

@@ -30,21 +30,4 @@ void CProgressDlg::Show() {
   SetDlgItemText(kIdProgressLabel, std::to_string(percent_) + " %");
 }
 
-DialogTemplate ProgressDialogTemplate() {
-  DialogTemplate dialog;
-  dialog.id = kDlgProgress;
-  dialog.caption = "Refresh";
-  dialog.rect = XYWH(0, 0, 180, 44);
-  DialogItem bar;
-  bar.kind = WindowKind::kProgress;
-  bar.id = kIdProgressBar;
-  bar.rect = XYWH(10, 10, 160, 10);
-  DialogItem label;
-  label.kind = WindowKind::kLabel;
-  label.id = kIdProgressLabel;
-  label.rect = XYWH(10, 26, 160, 10);
-  dialog.items = {bar, label};
-  return dialog;
-}
-
 }  // namespace wlan

@@ -2,13 +2,10 @@
 // at 100 %, about two seconds after it opened. Other windows' timers go on meanwhile.
 #pragma once
 
+#include "resources/progress_template.h"
 #include "ui/framework/dialog.h"
 
 namespace wlan {
-
-inline constexpr int kDlgProgress = 149;
-inline constexpr int kIdProgressBar = 1095;
-inline constexpr int kIdProgressLabel = 1096;
 
 class CProgressDlg : public CDialog {
  public:
@@ -26,8 +23,5 @@ class CProgressDlg : public CDialog {
   void Show();
   int percent_ = 0;
 };
-
-// The dialog's template, for the program's resources.
-DialogTemplate ProgressDialogTemplate();
 
 }  // namespace wlan

@@ -118,6 +118,10 @@ class CWnd {
   int GetIcon(bool big) const { return big ? icon_big_ : icon_small_; }
   // The window's system menu, made on first use with Restore, Minimize and Close.
   CMenu* GetSystemMenu();
+  // The colour (0xRRGGBB) this window and its controls are painted on, as its answer to the control-colour
+  // query; none leaves the system's colours.
+  void SetControlBackground(std::optional<uint32_t> rgb) { control_background_ = rgb; }
+  std::optional<uint32_t> ControlBackground() const { return control_background_; }
 
   void SetDlgItemText(int id, std::string_view text);
   std::string GetDlgItemText(int id) const;
@@ -239,6 +243,7 @@ class CWnd {
   WindowId native_ = 0;
   int icon_big_ = 0;
   int icon_small_ = 0;
+  std::optional<uint32_t> control_background_;
   std::vector<CWnd*> children_;
   std::vector<std::unique_ptr<CWnd>> owned_;
   std::unique_ptr<CMenu> system_menu_;

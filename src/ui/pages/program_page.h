@@ -1,30 +1,81 @@
-// A page of the program's sheets: reaches the program's context and records itself as the active page.
+// What every page of the program's sheets repeats: the labels it sets from the language table on activation,
+// the white background of the page and its controls, the active page index it records, its snapshot slot, and
+// the settings it edits (the live record in the main sheet, the edited record in the profile-edit sheet).
 #pragma once
 
+#include <span>
+
 #include "app/app_context.h"
+#include "resources/dialog_label.h"
 #include "ui/framework/property_sheet.h"
 
 namespace wlan {
 
+inline constexpr uint32_t kPageBackground = 0xFFFFFF;
+
+// What a configuration page edits.
+class SettingsTarget {
+ public:
+  // The live record of the current operating mode, as the main sheet's pages edit it.
+  static SettingsTarget Live() { return SettingsTarget(nullptr); }
+  // A profile's record being edited in the profile-edit sheet.
+  static SettingsTarget Edit(ProfileSettings& record) { return SettingsTarget(&record); }
+
+  bool IsLive() const { return record_ == nullptr; }
+  // The edited record; null for the live record.
+  ProfileSettings* Record() const { return record_; }
+
+ private:
+  explicit SettingsTarget(ProfileSettings* record) : record_(record) {}
+  ProfileSettings* record_;
+};
+
 class CProgramPage : public CPropertyPage {
  public:
   // page_index: what the page writes as the active page index, -1 for none.
-  CProgramPage(AppContext& context, int template_id, int page_index)
-      : CPropertyPage(template_id), ctx_(context), page_index_(page_index) {}
+  CProgramPage(AppContext& context, int template_id, int page_index, std::span<const DialogLabel> labels = {},
+               SettingsTarget target = SettingsTarget::Live())
+      : CPropertyPage(template_id),
+        ctx_(context),
+        page_index_(page_index),
+        labels_(labels),
+        target_(target) {}
 
+  bool OnInitDialog() override {
+    CPropertyPage::OnInitDialog();
+    SetControlBackground(kPageBackground);
+    return true;
+  }
   bool OnSetActive() override {
     if (page_index_ >= 0) ctx_.active_page = page_index_;
+    RefreshLabels();
     return CPropertyPage::OnSetActive();
   }
+  // The labels anew from the language table.
+  void RefreshLabels() {
+    if (!IsWindow()) return;
+    for (const DialogLabel& label : labels_) SetDlgItemText(label.id, ctx_.Text(label.key, label.text));
+  }
+
   int PageIndex() const { return page_index_; }
   // The index of the page before this one in the chain of activation indexes.
   int PredecessorIndex() const { return page_index_ - 1; }
+  const SettingsTarget& Target() const { return target_; }
+
+  // The page's saved editable values: kept in the context across deactivation (slots 131, 134, 135); a page
+  // without a slot keeps nothing.
+  virtual void SaveSnapshot(PageSnapshots&) const {}
+  virtual void RestoreSnapshot(const PageSnapshots&) {}
+  void SaveSnapshot() const { SaveSnapshot(ctx_.snapshots); }
+  void RestoreSnapshot() { RestoreSnapshot(ctx_.snapshots); }
 
  protected:
   AppContext& ctx_;
 
  private:
   int page_index_;
+  std::span<const DialogLabel> labels_;
+  SettingsTarget target_;
 };
 
 }  // namespace wlan

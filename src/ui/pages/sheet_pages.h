@@ -13,21 +13,25 @@ class CSiteSurveyPage : public CProgramPage {
       : CProgramPage(context, res::kDlgSiteSurvey, kSiteSurveyPageIndex) {}
 };
 
+// Serves the main sheet (the live record) and the profile-edit sheet (the edited record).
 class CGeneralPage : public CProgramPage {
  public:
-  explicit CGeneralPage(AppContext& context) : CProgramPage(context, res::kDlgGeneral, kGeneralPageIndex) {}
+  explicit CGeneralPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
+      : CProgramPage(context, res::kDlgGeneral, kGeneralPageIndex, {}, target) {}
 };
 
+// Serves the main sheet (the live record) and the profile-edit sheet (the edited record).
 class CEncryptionPage : public CProgramPage {
  public:
-  explicit CEncryptionPage(AppContext& context)
-      : CProgramPage(context, res::kDlgEncryption, kEncryptionPageIndex) {}
+  explicit CEncryptionPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
+      : CProgramPage(context, res::kDlgEncryption, kEncryptionPageIndex, {}, target) {}
 };
 
+// Serves the main sheet (the live record) and the profile-edit sheet (the edited record).
 class CAdvancedPage : public CProgramPage {
  public:
-  explicit CAdvancedPage(AppContext& context)
-      : CProgramPage(context, res::kDlgAdvanced, kAdvancedPageIndex) {}
+  explicit CAdvancedPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
+      : CProgramPage(context, res::kDlgAdvanced, kAdvancedPageIndex, {}, target) {}
 };
 
 class CStatisticsPage : public CProgramPage {

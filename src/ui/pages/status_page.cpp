@@ -6,9 +6,10 @@
 #include <numeric>
 
 #include "adapter/apply.h"
+#include "app/main_window.h"
 #include "store/hex_text.h"
+#include "store/value_schema.h"
 #include "ui/pages/usb_warning_dlg.h"
-#include "ui/sheet/wlan_ui_sheet.h"
 
 namespace wlan {
 namespace {
@@ -25,23 +26,6 @@ constexpr int kOsOlderThanXp = 6;
 constexpr int kOsXp = 7;
 constexpr int kOsVista = 8;
 constexpr size_t kSSIDBuffer = 64;  // the library writes at most 32 bytes and a terminator into 50
-
-struct Label {
-  int id;
-  const char* key;
-  const char* text;
-};
-constexpr Label kLabels[] = {
-    {1062, "BS_P_Profile_Name", "Profile name:"},
-    {1063, "BS_G_SSID", "SSID:"},
-    {1198, "MP_STA_Link_Status", "Link Status:"},
-    {1023, "BS_G_Network_Type", "Network Type:"},
-    {1006, "BS_G_Channel", "Channel:"},
-    {1003, "BS_G_TxRate", "TxRate:"},
-    {1010, "MP_STA_Strength_Quality", "Link Quality/Signal Strength"},
-    {1194, "MP_STA_Link_Quality", "Link Quality"},
-    {1196, "MP_STA_Signal_Strength", "Signal Strength"},
-};
 
 std::string Format(const char* format, auto... values) {
   char buffer[64];
@@ -157,7 +141,8 @@ int GraphSample(uint64_t frames, uint64_t scale) {
   return static_cast<int>(std::min<uint64_t>(percent, kGraphMax));
 }
 
-CStatusPage::CStatusPage(AppContext& context) : CProgramPage(context, res::kDlgStatus, kStatusPageIndex) {
+CStatusPage::CStatusPage(AppContext& context)
+    : CProgramPage(context, res::kDlgStatus, kStatusPageIndex, kStatusLabels) {
   BindText(status_ids::kProfile, profile_text_);
   BindText(status_ids::kSSID, ssid_text_);
   BindText(status_ids::kLinkStatus, link_text_);
@@ -174,8 +159,12 @@ CStatusPage::~CStatusPage() {
   if (ctx_.status == this) ctx_.status = nullptr;
 }
 
-CWlanUISheet* CStatusPage::Sheet() const {
-  return ctx_.main_sheet;
+MainWindow* CStatusPage::Main() const {
+  return ctx_.main_window;
+}
+
+CWnd* CStatusPage::MainWnd() const {
+  return Main() ? &Main()->Window() : GetSheet();
 }
 
 bool CStatusPage::OnInitDialog() {
@@ -210,14 +199,8 @@ void CStatusPage::StartTimer() {
 }
 
 bool CStatusPage::OnSetActive() {
-  ctx_.active_page = kStatusPageIndex;
   ctx_.ReloadProfileTable();
-  RefreshLabels();
-  return CPropertyPage::OnSetActive();
-}
-
-void CStatusPage::RefreshLabels() {
-  for (const Label& label : kLabels) SetDlgItemText(label.id, ctx_.Text(label.key, label.text));
+  return CProgramPage::OnSetActive();
 }
 
 void CStatusPage::SetAdapterFound(bool found) {
@@ -225,7 +208,7 @@ void CStatusPage::SetAdapterFound(bool found) {
 }
 
 void CStatusPage::NoMatchingCard() {
-  CWnd* main = Sheet() ? static_cast<CWnd*>(Sheet()) : GetSheet();
+  CWnd* main = MainWnd();
   if (!main || !main->IsWindow()) return;
   main->PostMessage(kWmTrayUpdate, reinterpret_cast<WParam>(kNoCardTooltip), kTrayNoCard);
   main->ShowWindow(kSwHide);
@@ -251,15 +234,20 @@ void CStatusPage::RefreshCoexistenceState() {
 void CStatusPage::CheckAccessPointSettings() {
   AdapterAccess& access = ctx_.Access();
   ProfileStore& store = ctx_.store;
-  int channel = store.ReadLiveInt("Channel");
-  if (channel >= 100 || channel < 0) ApplyChannel(access, 6);
+  // A stored value the adapter could not take is replaced, as applying the record would.
+  auto out_of_range = [&](std::string_view name, int& repaired) {
+    int stored = store.ReadLiveInt(name);
+    repaired = StoredValueNamed(name).RepairedForApply(kAccessPointMode, stored);
+    return repaired != stored;
+  };
+  int repaired = 0;
+  if (out_of_range("Channel", repaired)) ApplyChannel(access, repaired);
   if (store.ReadLiveText(access.Mode(), "SSID").empty()) {
     static constexpr uint8_t kDefaultSSID[] = {'W', 'L', 'A', 'N', '_', 'A', 'P'};
     ApplySSID(access, kDefaultSSID);
   }
   if (store.ReadLiveInt("WEPStatus") != 0) ApplyWEPStatus(access, 1);
-  int power = store.ReadLiveInt("TxPowerLevel");
-  if (power > 3 || power < 0) ApplyTxPowerLevel(access, 0);
+  if (out_of_range("TxPowerLevel", repaired)) ApplyTxPowerLevel(access, repaired);
 }
 
 void CStatusPage::ShowLinkStatus(std::string_view text) {
@@ -268,16 +256,17 @@ void CStatusPage::ShowLinkStatus(std::string_view text) {
 }
 
 void CStatusPage::HideMainWindow() {
-  CWnd* main = Sheet() ? static_cast<CWnd*>(Sheet()) : GetSheet();
+  CWnd* main = MainWnd();
   if (main && main->IsWindow()) main->ShowWindow(kSwHide);
 }
 
 void CStatusPage::PostTray(std::string text, int kind) {
-  CWlanUISheet* sheet = Sheet();
-  if (!sheet || !sheet->IsWindow()) return;
+  MainWindow* main = Main();
+  if (!main || !main->Window().IsWindow()) return;
   message_slot_ = (message_slot_ + 1) % message_texts_.size();
   message_texts_[message_slot_] = std::move(text);
-  sheet->PostMessage(kWmTrayUpdate, reinterpret_cast<WParam>(message_texts_[message_slot_].c_str()), kind);
+  main->Window().PostMessage(kWmTrayUpdate, reinterpret_cast<WParam>(message_texts_[message_slot_].c_str()),
+                             kind);
 }
 
 void CStatusPage::OnTimer(uint32_t id) {
@@ -323,7 +312,7 @@ CStatusPage::TickEnd CStatusPage::AdapterPresentSteps() {
     warning.DoModal();
   }
   if (show_on_arrival_ == 1) {
-    if (CWlanUISheet* sheet = Sheet()) sheet->ShowProcedure();
+    if (MainWindow* main = Main()) main->ShowProcedure();
     show_on_arrival_ = 2;
   }
   if (Lib().QueryWL_DriverVersion(Handle()) == -1) {
@@ -332,10 +321,10 @@ CStatusPage::TickEnd CStatusPage::AdapterPresentSteps() {
     Lib().KvCloseAdapter(Handle());
     return TickEnd::kEnd;
   }
-  CWlanUISheet* sheet = Sheet();
-  if (sheet && !sheet->TrayIconPresent()) {
-    sheet->TrayIcon(ctx_.title, res::kIconProgram, TrayAction::kAdd);
-    if (sheet->GetActiveIndex() != kStatusPageIndex) sheet->SetActivePage(kStatusPageIndex);
+  MainWindow* main = Main();
+  if (main && !main->TrayIconPresent()) {
+    main->TrayIcon(ctx_.title, res::kIconProgram, TrayAction::kAdd);
+    if (main->ActivePagePosition() != kStatusPageIndex) main->SetActivePagePosition(kStatusPageIndex);
   }
   return TickEnd::kGoOn;
 }
@@ -346,8 +335,8 @@ CStatusPage::TickEnd CStatusPage::AdapterAbsentSteps() {
   HideMainWindow();
   if (discovery_->Discover() == AdapterDiscovery::Result::kPcmciaWait) return TickEnd::kEnd;
   if (ctx_.handle.handle == -1) {
-    CWlanUISheet* sheet = Sheet();
-    if (sheet && sheet->TrayIconPresent()) sheet->TrayIcon("", res::kIconSignalRed, TrayAction::kDelete);
+    MainWindow* main = Main();
+    if (main && main->TrayIconPresent()) main->TrayIcon("", res::kIconSignalRed, TrayAction::kDelete);
     return TickEnd::kEnd;
   }
   return TickEnd::kGoOn;
@@ -407,8 +396,7 @@ void CStatusPage::AccessPointFrames() {
 void CStatusPage::StatusUpdate() {
   UpdateData(true);
   const AdapterLibrary& lib = Lib();
-  CWlanUISheet* sheet = Sheet();
-  const bool radio_off = sheet && !sheet->RadioOn();
+  const bool radio_off = Main() && !Main()->RadioOn();
   connect_state_ = radio_off ? 1 : lib.QueryWL_ConnectState(Handle());
   if (connect_state_ == -1) return;
 
@@ -478,8 +466,7 @@ void CStatusPage::StatusUpdate() {
 
 void CStatusPage::LinkUpdate() {
   const AdapterLibrary& lib = Lib();
-  CWlanUISheet* sheet = Sheet();
-  const bool radio_off = sheet && !sheet->RadioOn();
+  const bool radio_off = Main() && !Main()->RadioOn();
   int connect_state = radio_off ? 1 : lib.QueryWL_ConnectState(Handle());
   int network_type = lib.QueryWL_NetworkType(Handle());
   if (connect_state == -1 || network_type == -1) return;
@@ -636,50 +623,42 @@ void CStatusPage::DesiredRateFollowUp() {
   }
 }
 
-void CStatusPage::EndPagesDownTo(int stop_index) {
-  CWlanUISheet* sheet = Sheet();
-  if (!sheet) return;
-  for (int index = std::min<int>(ctx_.active_page, kVersionPageIndex); index >= stop_index; --index) {
-    for (int position = 0; position < sheet->GetPageCount(); ++position) {
-      auto* page = dynamic_cast<CProgramPage*>(sheet->GetPage(position));
-      if (page && page->PageIndex() == index && page != this) page->EndDialog(kIdCancel);
-    }
-  }
-}
-
 void CStatusPage::ExitProcedure() {
   Lib().SetWL_KVUseKVXOidState(Handle(), 0);
-  EndPagesDownTo(kSiteSurveyPageIndex);
+  MainWindow* main = Main();
+  if (!main) return;
+  main->EndPagesDownTo(kSiteSurveyPageIndex, this);
   // Ending the first page ends the sheet, and with it the program.
-  if (CWlanUISheet* sheet = Sheet()) sheet->EndDialog(kIdCancel);
+  main->End();
 }
 
 void CStatusPage::AdapterLostProcedure() {
-  EndPagesDownTo(kSiteSurveyPageIndex);
   // The window stays, hidden, on the status page: the poll goes on and shows it again when an adapter
   // arrives.
-  if (CWlanUISheet* sheet = Sheet()) sheet->ReturnToStatusPage();
+  if (MainWindow* main = Main()) {
+    main->EndPagesDownTo(kSiteSurveyPageIndex, this);
+    main->ReturnToStatusPage();
+  }
   HideMainWindow();
   ctx_.active_page = kStatusPageIndex;
 }
 
 void CStatusPage::WakeUpProcedure() {
   KillTimer(kStatusTimer);
-  CWlanUISheet* sheet = Sheet();
-  if (sheet) {
+  if (MainWindow* main = Main()) {
     bool show = true;
     if (coexistence_ == 1) {
       show = false;
       // A question already on screen answers for this request too.
       if (ctx_.ui.FindWindow(kZeroConfigCaption) == 0 &&
-          sheet->MessageBox(kZeroConfigQuestionDudivo, kZeroConfigCaption, kMbYesNo | kMbIconQuestion) ==
-              kIdYes &&
+          main->Window().MessageBox(kZeroConfigQuestionDudivo, kZeroConfigCaption,
+                                    kMbYesNo | kMbIconQuestion) == kIdYes &&
           Lib().QueryWL_CheckWZCStatus(Handle()) == 1) {
         Lib().SetWL_WZCStatus(Handle(), 0);
         show = true;
       }
     }
-    if (show) sheet->ShowStatusPage();
+    if (show) main->ShowStatusPage();
   }
   StartTimer();
 }

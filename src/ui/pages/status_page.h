@@ -13,12 +13,13 @@
 
 #include "adapter/discovery.h"
 #include "resources/resource_ids.h"
+#include "resources/status_template.h"
 #include "ui/framework/controls.h"
 #include "ui/pages/program_page.h"
 
 namespace wlan {
 
-class CWlanUISheet;
+class MainWindow;
 
 inline constexpr uint32_t kStatusTimer = 254;
 inline constexpr int kSampleRing = 6;
@@ -27,25 +28,6 @@ inline constexpr int kMaxDots = 18;
 inline constexpr int kMaxTickCounter = 244;
 inline constexpr int kRotationSeconds = 20;
 inline constexpr size_t kRotationNames = 50;
-
-// Controls of dialog 133.
-namespace status_ids {
-inline constexpr int kProfile = 1001;
-inline constexpr int kSSID = 1002;
-inline constexpr int kTxRate = 1004;
-inline constexpr int kChannel = 1007;
-inline constexpr int kLinkStatus = 1009;
-inline constexpr int kTxFrames = 1019;
-inline constexpr int kRxFrames = 1021;
-inline constexpr int kNetworkType = 1024;
-inline constexpr int kSecurity = 1285;
-inline constexpr int kQualityMeter = 1011;
-inline constexpr int kStrengthMeter = 1014;
-inline constexpr int kTxGraphFrame = 1085;
-inline constexpr int kRxGraphFrame = 1086;
-inline constexpr int kGraphScale = 1222;
-inline constexpr int kGraphZero = 1223;
-}  // namespace status_ids
 
 // The figures and texts of one tick, apart from the page so they can be checked alone.
 // A channel as the region allows it: beyond the region's last channel it counts as 1.
@@ -76,7 +58,6 @@ class CStatusPage : public CProgramPage, public DiscoveryEvents, public StatusVi
 
   bool OnInitDialog() override;
   bool OnSetActive() override;
-  void RefreshLabels();
 
   // DiscoveryEvents.
   void SetAdapterFound(bool found) override;
@@ -106,7 +87,9 @@ class CStatusPage : public CProgramPage, public DiscoveryEvents, public StatusVi
  private:
   enum class TickEnd { kGoOn, kEnd };
 
-  CWlanUISheet* Sheet() const;
+  MainWindow* Main() const;
+  // The window the page hides and posts to: the main window, or the sheet the page is on without one.
+  CWnd* MainWnd() const;
   const AdapterLibrary& Lib() const { return ctx_.Lib(); }
   AdapterHandle* Handle() { return &ctx_.handle; }
   void StartTimer();
@@ -132,8 +115,6 @@ class CStatusPage : public CProgramPage, public DiscoveryEvents, public StatusVi
   void ExitProcedure();
   void AdapterLostProcedure();
   void WakeUpProcedure();
-  // Ends the pages of the chain of activation indexes, from the active one down to stop_index.
-  void EndPagesDownTo(int stop_index);
 
   std::optional<AdapterDiscovery> discovery_;
   CHistoryGraph tx_graph_;

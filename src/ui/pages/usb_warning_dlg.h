@@ -2,11 +2,10 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "resources/usb_warning_template.h"
 #include "ui/framework/dialog.h"
 
 namespace wlan {
-
-inline constexpr int kUSBWarningCheck = 1293;
 
 class CUSBWarningDlg : public CDialog {
  public:

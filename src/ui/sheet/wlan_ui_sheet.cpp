@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "resources/tray_commands.h"
 #include "ui/framework/menu.h"
+#include "ui/pages/sheet_pages.h"
 
 namespace wlan {
 namespace {
@@ -26,16 +27,17 @@ constexpr std::array<const char*, kSheetPageCount> kHelpAnchors = {
 CWlanUISheet::CWlanUISheet(AppContext& context, std::string caption)
     : CTreePropSheet(context.ui, std::move(caption)),
       ctx_(context),
-      status_(context),
-      survey_(context),
-      general_(context),
-      encryption_(context),
-      advanced_(context),
-      statistics_(context),
-      country_(context),
-      about_(context) {
+      status_(std::make_unique<CStatusPage>(context)),
+      survey_(std::make_unique<CSiteSurveyPage>(context)),
+      general_(std::make_unique<CGeneralPage>(context)),
+      encryption_(std::make_unique<CEncryptionPage>(context)),
+      advanced_(std::make_unique<CAdvancedPage>(context)),
+      statistics_(std::make_unique<CStatisticsPage>(context)),
+      country_(std::make_unique<CCountrySel>(context)),
+      about_(std::make_unique<CAbout>(context)) {
   for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{
-           &status_, &survey_, &general_, &encryption_, &advanced_, &statistics_, &country_, &about_})
+           status_.get(), survey_.get(), general_.get(), encryption_.get(), advanced_.get(),
+           statistics_.get(), country_.get(), about_.get()})
     AddPage(page);
   tray_message_ = context.ui.RegisterWindowMessage(kTrayCallbackMessage);
 }
@@ -45,7 +47,7 @@ CWlanUISheet::~CWlanUISheet() {
   // links to the sheet must go first.
   if (IsWindow()) DestroyWindow();
   while (GetPageCount() > 0) RemovePage(0);
-  if (ctx_.main_sheet == this) ctx_.main_sheet = nullptr;
+  if (ctx_.main_window == this) ctx_.main_window = nullptr;
 }
 
 bool CWlanUISheet::OnInitDialog() {
@@ -57,7 +59,7 @@ bool CWlanUISheet::OnInitDialog() {
   radio_on_ = true;
   CreateButtons();
   ctx_.Lib().SetWL_KVRadioState(&ctx_.handle, 1);
-  ctx_.main_sheet = this;
+  ctx_.main_window = this;
   scratch_.fill(0);
   ModifyStyle(kWsMaximizeBox, kWsMinimizeBox | kWsSysMenu);
   if (CMenu* system_menu = GetSystemMenu()) system_menu->AppendMenu(kMfString, kScMinimize, "Minimize");
@@ -194,6 +196,15 @@ LResult CWlanUISheet::OnWndMsg(uint32_t message, WParam wparam, LParam lparam) {
       break;
   }
   return CTreePropSheet::OnWndMsg(message, wparam, lparam);
+}
+
+void CWlanUISheet::EndPagesDownTo(int stop_index, const CPropertyPage* except) {
+  for (int index = std::min<int>(ctx_.active_page, kVersionPageIndex); index >= stop_index; --index) {
+    for (int position = 0; position < GetPageCount(); ++position) {
+      auto* page = dynamic_cast<CProgramPage*>(GetPage(position));
+      if (page && page->PageIndex() == index && page != except) page->EndDialog(kIdCancel);
+    }
+  }
 }
 
 void CWlanUISheet::OnSelectEmptyNode(int) {

@@ -4,25 +4,24 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/app_context.h"
+#include "app/main_window.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/tree_prop_sheet.h"
-#include "ui/pages/sheet_pages.h"
 
 namespace wlan {
 
-// Tray updates posted to the main sheet: wParam the tooltip (a const char* that outlives the message), lParam
-// the kind.
-inline constexpr uint32_t kWmTrayUpdate = kWmUser + 3;
-enum TrayKind : int {
-  kTrayNoCard = 5,
-  kTrayConnectedEven = 7,
-  kTrayConnectedOdd = 8,
-  kTrayNotConnected = 9,
-};
-enum class TrayAction { kAdd = 0, kModify = 1, kDelete = 2 };
+class CStatusPage;
+class CSiteSurveyPage;
+class CGeneralPage;
+class CEncryptionPage;
+class CAdvancedPage;
+class CStatisticsPage;
+class CCountrySel;
+class CAbout;
 
 // Posted at creation when the adapter library could not be loaded, so the report comes once the window
 // exists.
@@ -31,20 +30,12 @@ inline constexpr uint32_t kTrayIconId = 77;
 inline constexpr uint32_t kHideTimer = 255;
 inline constexpr uint32_t kQuickConnectTimer = 256;
 inline constexpr char kTrayCallbackMessage[] = "TBarDlgMessage";
-inline constexpr char kZeroConfigCaption[] = "Wireless Zero Configuration";
-inline constexpr char kZeroConfigQuestion[] =
-    "Wireless LAN is Controlled by the Windows Zero Configuration.\n"
-    "Do you want to use Wlan as the Wireless LAN configuration tool?";
-// The same question when a second start asks the running program to show itself.
-inline constexpr char kZeroConfigQuestionDudivo[] =
-    "Wireless LAN is Controlled by the Windows Zero Configuration.\n"
-    "Do you want to use DUDIvo as the Wireless LAN configuration tool?";
 // Waits for the service: 200 ms apart, given up after the 51st.
 inline constexpr int kServiceWaits = 51;
 inline constexpr uint32_t kServiceWaitMs = 200;
 inline constexpr size_t kScratchRecordBytes = 116;
 
-class CWlanUISheet : public CTreePropSheet {
+class CWlanUISheet : public CTreePropSheet, public MainWindow {
  public:
   CWlanUISheet(AppContext& context, std::string caption);
   ~CWlanUISheet() override;
@@ -52,26 +43,29 @@ class CWlanUISheet : public CTreePropSheet {
   bool OnInitDialog() override;
   bool PreTranslateMessage(Message& message) override;
 
-  // The tray routine: adds, modifies or removes the icon; the tip is cut to 127 characters.
-  bool TrayIcon(std::string_view tip, int picture, TrayAction action);
-  bool TrayIconPresent() const { return tray_present_; }
-  bool RadioOn() const { return radio_on_; }
+  // MainWindow.
+  CWnd& Window() override { return *this; }
+  bool RadioOn() const override { return radio_on_; }
+  bool TrayIcon(std::string_view tip, int picture, TrayAction action) override;
+  bool TrayIconPresent() const override { return tray_present_; }
+  void ShowProcedure() override;
+  void ShowStatusPage() override;
+  void ReturnToStatusPage() override;
+  int ActivePagePosition() const override { return GetActiveIndex(); }
+  void SetActivePagePosition(int position) override { SetActivePage(position); }
+  void EndPagesDownTo(int stop_index, const CPropertyPage* except) override;
+  void End() override { EndDialog(kIdCancel); }
+
   std::array<uint8_t, kScratchRecordBytes>& ScratchRecord() { return scratch_; }
 
   // The hand-over with the system's wireless service.
   void TrayLeftClick();
-  void ShowProcedure();
-  // The window to the front, normally shown, on the status page.
-  void ShowStatusPage();
-  // Makes the status page the active page without asking the page on display to be left, as ending that
-  // page would; the window keeps its visibility.
-  void ReturnToStatusPage();
   void ZeroConfigurationSwitch();
   // Asks the service's state every 200 ms while keep_waiting says so, at most 51 waits.
   void WaitForService(bool (*keep_waiting)(int state));
 
-  CStatusPage& StatusPage() { return status_; }
-  CSiteSurveyPage& SiteSurveyPage() { return survey_; }
+  CStatusPage& StatusPage() { return *status_; }
+  CSiteSurveyPage& SiteSurveyPage() { return *survey_; }
 
  protected:
   void OnSelectEmptyNode(int tree_item) override;
@@ -91,14 +85,14 @@ class CWlanUISheet : public CTreePropSheet {
   int ServiceControls();
 
   AppContext& ctx_;
-  CStatusPage status_;
-  CSiteSurveyPage survey_;
-  CGeneralPage general_;
-  CEncryptionPage encryption_;
-  CAdvancedPage advanced_;
-  CStatisticsPage statistics_;
-  CCountrySel country_;
-  CAbout about_;
+  std::unique_ptr<CStatusPage> status_;
+  std::unique_ptr<CSiteSurveyPage> survey_;
+  std::unique_ptr<CGeneralPage> general_;
+  std::unique_ptr<CEncryptionPage> encryption_;
+  std::unique_ptr<CAdvancedPage> advanced_;
+  std::unique_ptr<CStatisticsPage> statistics_;
+  std::unique_ptr<CCountrySel> country_;
+  std::unique_ptr<CAbout> about_;
 
   CFlatButton radio_button_;
   CButton peer_button_;

@@ -414,7 +414,7 @@ TEST_F(SimAdapterTest, TheProgramsDecoderListsTheDemonstrationWorld) {
   clock_.AdvanceBy(100);
   std::vector<uint8_t> buffer(kScanResultBufferSize);
   ASSERT_EQ(lib().WL_RetrieveSiteSurveyData(&h, buffer.data(), kScanResultBufferSize), 9);
-  ProgramConfig config;
+  ScanOptions config;
   config.WPAMode = 1;
   config.WPA2Mode = 1;
   std::vector<std::vector<std::string>> rows;

@@ -13,16 +13,17 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/program.h"
 #include "platform/instance_gate.h"
 #include "platform/posix/memory_registry.h"
 #include "platform/posix/profile_file_posix.h"
 #include "platform/posix/secret_box_posix.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
+#include "startup/wlan_ui_app.h"
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 #include "ui/framework/headless/headless_backend.h"
+#include "ui/pages/status_page.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 
 namespace wlan::test {

@@ -27,8 +27,8 @@ constexpr uint8_t kCcmp = 4;
 constexpr uint8_t kAkmDot1X = 1;
 constexpr uint8_t kAkmPsk = 2;
 
-ProgramConfig Config(int wpa_mode, int wpa2_mode, int show_dbm = 0) {
-  ProgramConfig config;
+ScanOptions Config(int wpa_mode, int wpa2_mode, int show_dbm = 0) {
+  ScanOptions config;
   config.WPAMode = wpa_mode;
   config.WPA2Mode = wpa2_mode;
   config.Show_dBm = show_dbm;
@@ -288,7 +288,7 @@ TEST(NetworkRowTableTest, FindSsidRowStopsAfterTheFirstEmptyRow) {
 class ScanListTest : public testing::Test {
  protected:
   ScanList Decode(const Bytes& buffer, std::string_view current_ssid = "",
-                  ProgramConfig config = Config(1, 1)) {
+                  ScanOptions config = Config(1, 1)) {
     return DecodeScanList(buffer, config, current_ssid, table_);
   }
 
@@ -322,7 +322,7 @@ TEST_F(ScanListTest, EncryptionColumnCases) {
   struct Case {
     const char* name;
     EntryFields fields;
-    ProgramConfig config;
+    ScanOptions config;
     const char* encryption;
   };
   const Case cases[] = {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/language_table.h"
 #include "platform/posix/profile_file_posix.h"
 #include "support/adapter_fixture.h"
 #include "support/scan_builder.h"
@@ -28,7 +29,7 @@ class RecordingView : public ScanView {
 
 class ScanSessionTest : public test::AdapterFixture {
  protected:
-  ProgramConfig config_;
+  ScanOptions config_;
   PortableProfileFile files_;
   LanguageTable language_{files_};
   RecordingView view_;

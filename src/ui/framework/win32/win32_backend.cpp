@@ -228,6 +228,13 @@ Win32Backend::Impl::~Impl() {
   }
   if (menu_window) ::DestroyWindow(menu_window);
   if (link_font) DeleteObject(link_font);
+  for (auto& [rgb, brush] : background_brushes) DeleteObject(brush);
+}
+
+HBRUSH Win32Backend::Impl::BackgroundBrush(uint32_t rgb) {
+  HBRUSH& brush = background_brushes[rgb];
+  if (!brush) brush = CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  return brush;
 }
 
 Win32Backend::Impl::Native* Win32Backend::Impl::Find(HWND hwnd) {
@@ -548,6 +555,17 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return false;
       Paint(hwnd, *native);
       return true;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Typed-in edits keep the system's colours; labels, read-only boxes, buttons and the page take the
+      // window's background with their text drawn transparently over it.
+      std::optional<uint32_t> background = wnd->ControlBackground();
+      if (!background) return false;
+      SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+      result = reinterpret_cast<LRESULT>(BackgroundBrush(*background));
+      return true;
+    }
     case WM_ERASEBKGND:
       if (kind != WindowKind::kMeter && kind != WindowKind::kHistoryGraph && kind != WindowKind::kHyperlink)
         return false;

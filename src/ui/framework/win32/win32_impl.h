@@ -124,6 +124,9 @@ struct Win32Backend::Impl {
   int quiet = 0;
   HWND menu_window = nullptr;
   HFONT link_font = nullptr;
+  // One brush per control background colour, made on first use and kept for the backend's life.
+  std::map<uint32_t, HBRUSH> background_brushes;
+  HBRUSH BackgroundBrush(uint32_t rgb);
 };
 
 namespace win32 {

@@ -2,8 +2,8 @@
 // start, run through the whole program on the headless backend.
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
 #include "resources/resource_ids.h"
+#include "startup/command_line.h"
 #include "support/program_fixture.h"
 
 namespace wlan {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/command_line_split.h"
 #include "platform/real_clock.h"
 #include "platform/win32/instance_gate_win32.h"
@@ -14,6 +13,7 @@
 #include "platform/win32/secret_box_win32.h"
 #include "platform/win32/shell_win32.h"
 #include "resources/program_resources.h"
+#include "startup/wlan_ui_app.h"
 #include "ui/framework/win32/win32_backend.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "app/app_context.h"
-#include "app/command_line.h"
-#include "app/program.h"
 #include "resources/pictures.h"
 #include "resources/resource_ids.h"
+#include "startup/command_line.h"
+#include "startup/wlan_ui_app.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 
 namespace wlan {

@@ -1,0 +1,11 @@
+// The tray icon's menus: 144 with an adapter, 175 without one.
+#pragma once
+
+#include "ui/framework/resources.h"
+
+namespace wlan {
+
+MenuTemplate TrayMenu();
+MenuTemplate TrayMenuWithoutAdapter();
+
+}  // namespace wlan
