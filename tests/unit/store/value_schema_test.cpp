@@ -44,8 +44,8 @@ TEST(ValueSchema, EveryStoredFieldOfARecordIsDescribedOnce) {
     EXPECT_TRUE(value.text == nullptr || value.kind != ValueKind::kInteger) << value.name;
   }
   // The record's 32-bit fields and texts, apart from the profile name (never stored) and the key set.
-  EXPECT_EQ(integers.size(), 14u);
-  EXPECT_EQ(texts.size(), 8u);
+  EXPECT_EQ(integers.size(), 15u);
+  EXPECT_EQ(texts.size(), 7u);
 }
 
 TEST(ValueSchema, RepairsOnReadAndOnApply) {
