@@ -50,8 +50,8 @@ constexpr std::string_view kOneAdapter = R"(
 instance = 0007
 name = Dudivo0
 description = Dudivo USB Wireless LAN Adapter
-matching-device-id = USB\VID_0ABC&PID_1234
-mac = 00:0A:0B:0C:0D:0E
+matching-device-id = USB\VID_F1E3&PID_0B01
+mac = 02:0A:0B:0C:0D:0E
 driver-version = 1.2.26.5
 )";
 
@@ -136,7 +136,7 @@ TEST_F(SimAdapterTest, ListsThePresentAdaptersWithTheirNamesAndInstances) {
 instance = 0012
 name = Other0
 description = Some Ethernet card
-matching-device-id = PCI\VEN_1111&DEV_2222
+matching-device-id = PCI\VEN_F1E8&DEV_0E01
 [adapter]
 instance = 0013
 name = Missing0
@@ -165,7 +165,7 @@ mode = ap
   EXPECT_EQ(static_cast<uint32_t>(lib().QueryWL_DriverVersion(&h)), 0x01021A05u);
   std::array<uint8_t, 6> mac{};
   EXPECT_EQ(lib().GetNICAdapterMAC(&h, mac.data()), 0);
-  EXPECT_EQ(mac, (std::array<uint8_t, 6>{0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E}));
+  EXPECT_EQ(mac, (std::array<uint8_t, 6>{0x02, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E}));
   EXPECT_EQ(lib().QueryWL_OperationMode_STA_AP(&h), 1);
   EXPECT_EQ(lib().QueryWL_OperationRegionCode(&h), 0x10);
   std::array<uint8_t, kSupportedRateBytes> rates{};
@@ -424,16 +424,16 @@ TEST_F(SimAdapterTest, TheProgramsDecoderListsTheDemonstrationWorld) {
                     row.encryption, row.channel, row.rate_type});
   }
   const std::vector<std::vector<std::string>> expected = {
-      {"infra", "00 1A 2B 3C 4D 01", "Home", "WPA2PSK-AES", "6", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 02", "CoffeeShop", "None", "1", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 03", "OldRouter", "WEP", "11", "802.11b"},
-      {"infra", "00 1A 2B 3C 4D 04", "Neighbours", "WPAPSK-TKIP", "3", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 05", "Mixed Mode", "WPAPSK-AES", "9",
+      {"infra", "02 1A 2B 3C 4D 01", "Home", "WPA2PSK-AES", "6", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 02", "CoffeeShop", "None", "1", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 03", "OldRouter", "WEP", "11", "802.11b"},
+      {"infra", "02 1A 2B 3C 4D 04", "Neighbours", "WPAPSK-TKIP", "3", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 05", "Mixed Mode", "WPAPSK-AES", "9",
        "802.11g"},  // the WPA element comes last
-      {"infra", "00 1A 2B 3C 4D 06", "Corp", "WPA2-AES", "6", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 07", "Campus", "WPA-TKIP", "13", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 06", "Corp", "WPA2-AES", "6", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 07", "Campus", "WPA-TKIP", "13", "802.11g"},
       {"adhoc", "02 1A 2B 3C 4D 08", "LanParty", "None", "4", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 09", "", "None", "2", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 09", "", "None", "2", "802.11g"},
   };
   EXPECT_EQ(rows, expected);
 }
@@ -737,7 +737,7 @@ TEST_F(SimAdapterTest, AnAccessPointAdapterIsUpOnceItHasAnSsid) {
   EXPECT_EQ(lib().QueryWL_ConnectState(&h), 0);
   std::array<uint8_t, 6> bssid{};
   EXPECT_EQ(lib().QueryWL_BSSID(&h, bssid.data()), 0);
-  EXPECT_EQ(Bytes(bssid.begin(), bssid.end()), Hex("00 0A 0B 0C 0D 0E"));
+  EXPECT_EQ(Bytes(bssid.begin(), bssid.end()), Hex("02 0A 0B 0C 0D 0E"));
   clock_.AdvanceBy(2000);
   EXPECT_EQ(Frames(h), std::make_pair(20u, 8u));
   ASSERT_EQ(lib().SetWL_KVRadioState(&h, 0), 0);
@@ -908,7 +908,7 @@ name = NoId0
 [adapter]
 instance = 0009
 name = Gone0
-matching-device-id = USB\VID_9999
+matching-device-id = USB\VID_F1E5
 present = no
 )");
     std::string text(static_cast<size_t>(control().driver_keys(nullptr, 0)) + 1, '\0');
@@ -919,7 +919,7 @@ present = no
     ASSERT_TRUE(result.ok) << result.message << "\n" << text;
     auto id = registry.LocalMachine().ReadValue(c.key, "MatchingDeviceId");
     ASSERT_TRUE(id);
-    EXPECT_EQ(id->AsText(), "USB\\VID_0ABC&PID_1234");
+    EXPECT_EQ(id->AsText(), "USB\\VID_F1E3&PID_0B01");
     std::string other = std::string(c.key).replace(std::string(c.key).size() - 4, 4, "0008");
     EXPECT_TRUE(registry.LocalMachine().KeyExists(other));
     EXPECT_FALSE(registry.LocalMachine().ReadValue(other, "MatchingDeviceId"));
@@ -993,7 +993,7 @@ constexpr std::string_view kWpaWorld = R"(
 [adapter]
 instance = 0007
 name = Dudivo0
-mac = 00:0A:0B:0C:0D:0E
+mac = 02:0A:0B:0C:0D:0E
 [network]
 ssid = Wpa2
 bssid = 02:00:00:00:01:05
@@ -1040,7 +1040,7 @@ exportable = no
 alt-name = alice@example.com
 )";
 
-const wpa::MacAddress kStation = {0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E};
+const wpa::MacAddress kStation = {0x02, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E};
 
 class SimAccessPointTest : public SimAdapterTest {
  protected:
