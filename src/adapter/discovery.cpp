@@ -100,6 +100,13 @@ bool AdapterDiscovery::OpenAdapter() {
   return true;
 }
 
+void AdapterDiscovery::CloseAdapter() {
+  state_.adapter_open = false;
+  if (a_.lib.KvCloseAdapter) a_.lib.KvCloseAdapter(&a_.handle);
+  // A library need not reset a closed record; a stale handle would pass for an open adapter.
+  a_.handle.handle = -1;
+}
+
 int AdapterDiscovery::QueryUSBMode() {
   const AdapterLibrary& lib = a_.lib;
   if (!lib.KvOpenAdapter || lib.KvOpenAdapter(&a_.handle) == 0) return -1;

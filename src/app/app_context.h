@@ -13,6 +13,7 @@
 
 #include "adapter/adapter_access.h"
 #include "adapter/adapter_library.h"
+#include "adapter/discovery.h"
 #include "app/language_table.h"
 #include "app/program.h"
 #include "app/program_config.h"
@@ -144,6 +145,9 @@ class AppContext {
   std::atomic<int> operating_mode{kStationMode};
   ProfileStore store;
   AdapterHandle handle{};
+  // Whether an adapter is open is this record's, not the handle's: the handle is also opened by queries while
+  // nothing is open for use (the PCMCIA wait).
+  DiscoveryState discovery;
 
   // The libraries; an absent adapter library leaves a table whose every call fails, so the program runs as
   // with no adapter.
@@ -154,7 +158,7 @@ class AppContext {
   const std::string& Dot1xLibraryError() const { return dot1x_error_; }
   AdapterAccess& Access() { return *access_; }
   SupplicantWorker& Supplicant() { return *supplicant_; }
-  bool AdapterOpen() const { return handle.handle != -1; }
+  bool AdapterOpen() const { return discovery.adapter_open; }
 
   // The profile table anew from the store: each stored profile's name and SSID, in list order.
   void ReloadProfileTable();

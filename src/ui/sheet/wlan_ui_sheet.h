@@ -59,6 +59,10 @@ class CWlanUISheet : public CTreePropSheet {
   std::array<uint8_t, kScratchRecordBytes>& ScratchRecord() { return scratch_; }
 
   // The hand-over with the system's wireless service.
+  enum class TakeOver { kAlreadyAsked, kDeclined, kServiceLetGo, kTaken };
+  // Asks whether the program should take the adapter over from the service and, on yes while the service
+  // still controls it, takes it (waiting for the service to let go when asked to).
+  TakeOver AskToTakeOver(const char* question, bool wait_for_service);
   void TrayLeftClick();
   void ShowProcedure();
   // The window to the front, normally shown, on the status page.
