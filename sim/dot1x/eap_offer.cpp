@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "certificates.h"
+#include "platform/little_endian.h"
 
 namespace wlan::dot1x {
 namespace {
@@ -30,10 +31,6 @@ std::optional<ExportedFile> ReadExported(const FileReader& read, const std::stri
   std::optional<ExportedFile> file = ParseExportedFile(*text);
   if (!file || file->kind != kind) return std::nullopt;
   return file;
-}
-
-uint32_t Load32(const uint8_t* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 }  // namespace
@@ -88,8 +85,8 @@ EapOffer OfferFromConfig(const Dot1xConfig& config, const FileReader& read) {
 
 std::optional<EapVerdict> ParseEapVerdict(std::span<const uint8_t> payload) {
   if (payload.size() < 8) return std::nullopt;
-  uint32_t status = Load32(payload.data());
-  uint32_t key_length = Load32(payload.data() + 4);
+  uint32_t status = GetLe32(payload.data());
+  uint32_t key_length = GetLe32(payload.data() + 4);
   if (status > 2 || key_length > payload.size() - 8) return std::nullopt;
   EapVerdict verdict;
   verdict.status = static_cast<EapStatus>(status);
