@@ -36,9 +36,6 @@ test::SimLibraries& Libraries() {
 Bytes Hex(std::string_view text) {
   return test::HexBytes(text);
 }
-uint32_t Le32(const uint8_t* at) {
-  return GetLe32(at);
-}
 
 // The program widens certificate names one character to one 16-bit unit, zero-ended.
 std::vector<uint16_t> Widen(std::string_view text) {
@@ -381,8 +378,8 @@ class Dot1xSimTest : public testing::Test {
     std::array<uint8_t, 1000> info{};
     int32_t result = self.lib().ReadOid(&self.h_, WLAN_OID_ASSOCIATION_INFORMATION, info.data(), 1000);
     if (result != 0) return result;
-    uint32_t request = std::min<uint32_t>(Le32(info.data() + 20), 999);
-    uint32_t response = std::min<uint32_t>(Le32(info.data() + 36), 999);
+    uint32_t request = std::min<uint32_t>(GetLe32(info.data() + 20), 999);
+    uint32_t response = std::min<uint32_t>(GetLe32(info.data() + 36), 999);
     int32_t left = static_cast<int32_t>(response) - static_cast<int32_t>(request) + 1;
     size_t at = request;
     while (left > 1 && at + 1 < info.size()) {
