@@ -5,20 +5,10 @@
 #include <charconv>
 #include <set>
 
+#include "platform/ascii_text.h"
+
 namespace wlan::sim {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsListSeparator(char c) {
   return c == ',' || std::isspace(static_cast<unsigned char>(c));

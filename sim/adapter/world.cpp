@@ -12,6 +12,7 @@
 #include "access_point.h"
 #include "driver_keys.h"
 #include "module_path.h"
+#include "platform/ascii_text.h"
 #include "platform/little_endian.h"
 #include "wpa/wpa_crypto.h"
 
@@ -28,12 +29,6 @@ constexpr const char* kExportNames[] = {
 bool IsExportName(std::string_view name) {
   return std::any_of(std::begin(kExportNames), std::end(kExportNames),
                      [&](const char* n) { return name == n; });
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 uint64_t RealNowMs() {

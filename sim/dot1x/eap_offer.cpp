@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "certificates.h"
+#include "platform/ascii_text.h"
 #include "platform/little_endian.h"
 
 namespace wlan::dot1x {
@@ -18,10 +19,7 @@ std::string Field(const char (&field)[N]) {
 
 // A value must stay on its line of the offer.
 std::string OneLine(std::string_view text) {
-  text = text.substr(0, text.find_first_of("\r\n"));
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return std::string(text);
+  return std::string(Trim(text.substr(0, text.find_first_of("\r\n"))));
 }
 
 std::optional<ExportedFile> ReadExported(const FileReader& read, const std::string& path, ExportKind kind) {
@@ -59,9 +57,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
 EapOffer OfferFromConfig(const Dot1xConfig& config, const FileReader& read) {
   EapOffer offer;
   offer.method = OneLine(Field(config.method));
-  std::string lower = offer.method;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool tls = lower == "tls";
+  const bool tls = Lower(offer.method) == "tls";
   std::string inner = Field(config.inner_identity);
   offer.identity = !tls && !inner.empty() ? inner : Field(config.identity);
   // The byte holds a flag; a value the program never stored reads as 255 and asks for validation too.
