@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 
+#include "platform/ascii_text.h"
 #include "wpa/eapol_key.h"
 #include "wpa/handshake.h"
 #include "wpa/wpa_crypto.h"
@@ -22,12 +23,6 @@ uint64_t SplitMix(uint64_t& state) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::map<std::string, std::string> ParseFields(std::string_view text) {

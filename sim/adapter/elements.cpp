@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace wlan::sim {
 namespace {
 
@@ -12,15 +14,6 @@ constexpr uint8_t kRsnOui[3] = {0x00, 0x0F, 0xAC};
 void Put16(std::vector<uint8_t>& out, uint16_t value) {
   out.push_back(static_cast<uint8_t>(value));
   out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Store16(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Store32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 void PutSuite(std::vector<uint8_t>& out, const uint8_t (&oui)[3], uint8_t type) {
@@ -124,32 +117,32 @@ int32_t WriteScanBuffer(std::span<uint8_t> out, std::span<const Sighting> sighti
     if (length > out.size() - offset) break;
     uint8_t* entry = out.data() + offset;
     std::memset(entry, 0, length);
-    Store32(entry + 0, static_cast<uint32_t>(length));
+    PutLe32(entry + 0, static_cast<uint32_t>(length));
     std::copy(net.bssid.begin(), net.bssid.end(), entry + 4);
-    Store32(entry + 12, static_cast<uint32_t>(net.ssid.size()));
+    PutLe32(entry + 12, static_cast<uint32_t>(net.ssid.size()));
     std::copy(net.ssid.begin(), net.ssid.end(), entry + 16);
-    Store32(entry + 48, net.Private() ? 1 : 0);
-    Store32(entry + 52, static_cast<uint32_t>(sighting.rssi_dbm));
+    PutLe32(entry + 48, net.Private() ? 1 : 0);
+    PutLe32(entry + 52, static_cast<uint32_t>(sighting.rssi_dbm));
     // Network type in use: 1 DSSS, 2 OFDM at 5 GHz, 3 OFDM at 2.4 GHz.
     uint32_t type = net.frequency_khz >= 5000000 ? 2 : HasOfdmRates(net.rates) ? 3 : 1;
-    Store32(entry + 56, type);
-    Store32(entry + 60, 32);  // configuration length
-    Store32(entry + 64, net.beacon_interval);
-    Store32(entry + 68, 0);
-    Store32(entry + 72, net.frequency_khz);
-    Store32(entry + 76, 16);  // frequency-hopping configuration length; the rest stays zero
-    Store32(entry + 92, net.adhoc ? 0 : 1);
+    PutLe32(entry + 56, type);
+    PutLe32(entry + 60, 32);  // configuration length
+    PutLe32(entry + 64, net.beacon_interval);
+    PutLe32(entry + 68, 0);
+    PutLe32(entry + 72, net.frequency_khz);
+    PutLe32(entry + 76, 16);  // frequency-hopping configuration length; the rest stays zero
+    PutLe32(entry + 92, net.adhoc ? 0 : 1);
     std::copy_n(net.rates.begin(), std::min<size_t>(net.rates.size(), kMaxRates), entry + 96);
-    Store32(entry + 112, static_cast<uint32_t>(ie_length));
+    PutLe32(entry + 112, static_cast<uint32_t>(ie_length));
     uint8_t* ies = entry + kScanEntryFixedSize;
     for (int i = 0; i < 8; ++i) ies[i] = static_cast<uint8_t>(sighting.timestamp_us >> (8 * i));
-    Store16(ies + 8, net.beacon_interval);
-    Store16(ies + 10, Capabilities(net));
+    PutLe16(ies + 8, net.beacon_interval);
+    PutLe16(ies + 10, Capabilities(net));
     std::copy(elements.begin(), elements.end(), ies + kScanFixedElements);
     offset += length;
     ++count;
   }
-  Store32(out.data(), static_cast<uint32_t>(count));
+  PutLe32(out.data(), static_cast<uint32_t>(count));
   return count;
 }
 
@@ -165,18 +158,18 @@ bool WriteAssociationInformation(std::span<uint8_t> out, const AssociationExchan
   std::memset(info, 0, kAssociationInfoFixedSize);
   size_t request_offset = kAssociationInfoFixedSize;
   size_t response_offset = request_offset + exchange.request_elements.size();
-  Store32(info + 0, kAssociationInfoFixedSize);
-  Store16(info + 4, 0x0003);  // capabilities and listen interval given; not a reassociation
-  Store16(info + 6, exchange.request_capabilities);
-  Store16(info + 8, 10);  // listen interval
-  Store32(info + 16, static_cast<uint32_t>(exchange.request_elements.size()));
-  Store32(info + 20, static_cast<uint32_t>(request_offset));
-  Store16(info + 24, 0x0007);  // capabilities, status code and association id given
-  Store16(info + 26, exchange.response_capabilities);
-  Store16(info + 28, 0);  // status: success
-  Store16(info + 30, exchange.association_id);
-  Store32(info + 32, static_cast<uint32_t>(exchange.response_elements.size()));
-  Store32(info + 36, static_cast<uint32_t>(response_offset));
+  PutLe32(info + 0, kAssociationInfoFixedSize);
+  PutLe16(info + 4, 0x0003);  // capabilities and listen interval given; not a reassociation
+  PutLe16(info + 6, exchange.request_capabilities);
+  PutLe16(info + 8, 10);  // listen interval
+  PutLe32(info + 16, static_cast<uint32_t>(exchange.request_elements.size()));
+  PutLe32(info + 20, static_cast<uint32_t>(request_offset));
+  PutLe16(info + 24, 0x0007);  // capabilities, status code and association id given
+  PutLe16(info + 26, exchange.response_capabilities);
+  PutLe16(info + 28, 0);  // status: success
+  PutLe16(info + 30, exchange.association_id);
+  PutLe32(info + 32, static_cast<uint32_t>(exchange.response_elements.size()));
+  PutLe32(info + 36, static_cast<uint32_t>(response_offset));
   std::copy(exchange.request_elements.begin(), exchange.request_elements.end(), info + request_offset);
   std::copy(exchange.response_elements.begin(), exchange.response_elements.end(), info + response_offset);
   written = size;

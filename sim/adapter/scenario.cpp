@@ -5,20 +5,10 @@
 #include <charconv>
 #include <set>
 
+#include "platform/ascii_text.h"
+
 namespace wlan::sim {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsListSeparator(char c) {
   return c == ',' || std::isspace(static_cast<unsigned char>(c));
@@ -208,7 +198,7 @@ bool Repeatable(const std::string& key) {
 bool ApplyNetworkKey(NetworkSetup& net, const std::string& key, std::string_view value, std::string& error) {
   if (key == "bssid") {
     auto mac = ParseMac(value);
-    if (!mac) return Fail(error, "a BSSID is six hex bytes, e.g. 00:11:22:33:44:55");
+    if (!mac) return Fail(error, "a BSSID is six hex bytes, e.g. 02:11:22:33:44:55");
     net.bssid = *mac;
   } else if (key == "ssid") {
     auto bytes = ParseTextValue(value, error);
@@ -434,7 +424,7 @@ bool ApplyAdapterKey(AdapterSetup& adapter, const std::string& key, std::string_
     adapter.matching_device_id = id;
   } else if (key == "mac") {
     auto mac = ParseMac(value);
-    if (!mac) return Fail(error, "a MAC address is six hex bytes, e.g. 00:0A:0B:0C:0D:0E");
+    if (!mac) return Fail(error, "a MAC address is six hex bytes, e.g. 02:0A:0B:0C:0D:0E");
     adapter.mac = *mac;
   } else if (key == "driver-version") {
     auto version = ParseVersion(value);
@@ -526,7 +516,7 @@ bool FinishAdapter(AdapterSetup& adapter, const std::set<std::string>& seen, siz
   if (!seen.contains("instance")) return Fail(error, "an adapter needs an instance (e.g. 0007)");
   if (!seen.contains("name")) return Fail(error, "an adapter needs a name");
   if (!seen.contains("description")) adapter.second_name = adapter.first_name;
-  if (!seen.contains("mac")) adapter.mac = {0x00, 0x0A, 0x0B, 0x0C, 0x0D, static_cast<uint8_t>(0x0E + index)};
+  if (!seen.contains("mac")) adapter.mac = {0x02, 0x0A, 0x0B, 0x0C, 0x0D, static_cast<uint8_t>(0x0E + index)};
   if (!seen.contains("rates")) adapter.rates = kDefaultAdapterRates;
   if (!seen.contains("channels")) {
     auto channels = RegionChannels(adapter.region);

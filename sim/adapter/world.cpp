@@ -12,6 +12,8 @@
 #include "access_point.h"
 #include "driver_keys.h"
 #include "module_path.h"
+#include "platform/ascii_text.h"
+#include "platform/little_endian.h"
 #include "wpa/wpa_crypto.h"
 
 namespace wlan::sim {
@@ -29,21 +31,6 @@ bool IsExportName(std::string_view name) {
                      [&](const char* n) { return name == n; });
 }
 
-uint32_t Load32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
-void Store32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 uint64_t RealNowMs() {
   static const auto start = std::chrono::steady_clock::now();
   return static_cast<uint64_t>(
@@ -55,7 +42,7 @@ uint64_t RealNowMs() {
 // is written, so the caller can ask again with room enough.
 int32_t WritePayload(uint8_t* buffer, int32_t length, std::span<const uint8_t> payload) {
   if (!buffer || length < 4) return -1;
-  Store32(buffer, static_cast<uint32_t>(payload.size()));
+  PutLe32(buffer, static_cast<uint32_t>(payload.size()));
   if (payload.size() > static_cast<size_t>(length) - 4) return -1;
   std::copy(payload.begin(), payload.end(), buffer + 4);
   return 0;
@@ -63,7 +50,7 @@ int32_t WritePayload(uint8_t* buffer, int32_t length, std::span<const uint8_t> p
 
 std::optional<std::span<const uint8_t>> ReadPayload(const uint8_t* buffer, int32_t length) {
   if (!buffer || length < 4) return std::nullopt;
-  uint32_t size = Load32(buffer);
+  uint32_t size = GetLe32(buffer);
   if (size > static_cast<uint32_t>(length) - 4) return std::nullopt;
   return std::span<const uint8_t>(buffer + 4, size);
 }
@@ -1034,7 +1021,7 @@ std::string World::CertificateText() const {
 int32_t World::TakeFrame(Adapter& adapter, uint8_t* buffer, int32_t length) {
   AccessPointSession& ap = *adapter.link->ap;
   if (!ap.HasFrame()) {
-    if (buffer && length >= 4) Store32(buffer, 0);
+    if (buffer && length >= 4) PutLe32(buffer, 0);
     return 1;
   }
   auto frame = ap.TakeFrame();
@@ -1068,14 +1055,14 @@ int32_t World::ReadOid(const AdapterHandle* h, uint32_t oid, uint8_t* buffer, in
   if (!adapter || !buffer || length < 0) return -1;
   switch (oid) {
     case WLAN_OID_VENDOR_COMMAND: {
-      if (length < 12 || Load32(buffer) != 12) return -1;
-      uint32_t command = Load32(buffer + 4);
+      if (length < 12 || GetLe32(buffer) != 12) return -1;
+      uint32_t command = GetLe32(buffer + 4);
       if (command == 0x73) {
-        Store32(buffer + 8, adapter->high_speed_usb ? 1 : 0);
+        PutLe32(buffer + 8, adapter->high_speed_usb ? 1 : 0);
         return 0;
       }
       if (command == 0x74) {
-        Store32(buffer + 8, static_cast<uint32_t>(adapter->At(Setting::kTxPowerLevel)));
+        PutLe32(buffer + 8, static_cast<uint32_t>(adapter->At(Setting::kTxPowerLevel)));
         return 0;
       }
       return -1;
@@ -1092,8 +1079,8 @@ int32_t World::ReadOid(const AdapterHandle* h, uint32_t oid, uint8_t* buffer, in
       if (!adapter->link || !adapter->link->ap) return -1;
       EapResult result = adapter->link->ap->Result(now);
       std::vector<uint8_t> payload(8);
-      Store32(payload.data(), static_cast<uint32_t>(result.status));
-      Store32(payload.data() + 4, static_cast<uint32_t>(result.msk.size()));
+      PutLe32(payload.data(), static_cast<uint32_t>(result.status));
+      PutLe32(payload.data() + 4, static_cast<uint32_t>(result.msk.size()));
       payload.insert(payload.end(), result.msk.begin(), result.msk.end());
       payload.insert(payload.end(), result.reason.begin(), result.reason.end());
       payload.push_back(0);
@@ -1112,9 +1099,9 @@ int32_t World::WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buf
   if (!adapter || !buffer || length < 0) return -1;
   switch (oid) {
     case WLAN_OID_VENDOR_COMMAND: {
-      if (length < 12 || Load32(buffer) != 12) return -1;
-      uint32_t command = Load32(buffer + 4);
-      uint32_t value = Load32(buffer + 8);
+      if (length < 12 || GetLe32(buffer) != 12) return -1;
+      uint32_t command = GetLe32(buffer + 4);
+      uint32_t value = GetLe32(buffer + 8);
       if (command == 0x74) {
         if (value > 3) return -1;
         adapter->At(Setting::kTxPowerLevel) = static_cast<int32_t>(value);
@@ -1125,9 +1112,9 @@ int32_t World::WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buf
     case WLAN_OID_ADD_KEY: {
       // NDIS_802_11_KEY: length, key index word, key length, BSSID, padding, receive sequence counter, key.
       if (length < 32 || !adapter->link) return -1;
-      uint32_t key_length = Load32(buffer + 8);
+      uint32_t key_length = GetLe32(buffer + 8);
       if (key_length == 0 || key_length > 64 || key_length > static_cast<uint32_t>(length) - 32) return -1;
-      uint32_t index_word = Load32(buffer + 4);
+      uint32_t index_word = GetLe32(buffer + 4);
       if (index_word & 0x40000000u) {
         adapter->link->station_pairwise_key.assign(buffer + 32, buffer + 32 + key_length);
         UpdateKeyed(*adapter, now);
@@ -1137,12 +1124,12 @@ int32_t World::WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buf
     case WLAN_OID_ADD_WEP: {
       // NDIS_802_11_WEP: length, key index word (bit 31 transmit), key length, key.
       if (length < 12) return -1;
-      uint32_t key_length = Load32(buffer + 8);
+      uint32_t key_length = GetLe32(buffer + 8);
       if ((key_length != 5 && key_length != 13 && key_length != 29) ||
           key_length > static_cast<uint32_t>(length) - 12) {
         return -1;
       }
-      uint32_t index_word = Load32(buffer + 4);
+      uint32_t index_word = GetLe32(buffer + 4);
       size_t index = index_word & 0x3;
       adapter->keys[index].assign(buffer + 12, buffer + 12 + key_length);
       bool transmit = (index_word & 0x80000000u) != 0;

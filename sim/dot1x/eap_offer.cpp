@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "certificates.h"
+#include "platform/ascii_text.h"
+#include "platform/little_endian.h"
 
 namespace wlan::dot1x {
 namespace {
@@ -17,10 +19,7 @@ std::string Field(const char (&field)[N]) {
 
 // A value must stay on its line of the offer.
 std::string OneLine(std::string_view text) {
-  text = text.substr(0, text.find_first_of("\r\n"));
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return std::string(text);
+  return std::string(Trim(text.substr(0, text.find_first_of("\r\n"))));
 }
 
 std::optional<ExportedFile> ReadExported(const FileReader& read, const std::string& path, ExportKind kind) {
@@ -30,10 +29,6 @@ std::optional<ExportedFile> ReadExported(const FileReader& read, const std::stri
   std::optional<ExportedFile> file = ParseExportedFile(*text);
   if (!file || file->kind != kind) return std::nullopt;
   return file;
-}
-
-uint32_t Load32(const uint8_t* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 }  // namespace
@@ -62,9 +57,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
 EapOffer OfferFromConfig(const Dot1xConfig& config, const FileReader& read) {
   EapOffer offer;
   offer.method = OneLine(Field(config.method));
-  std::string lower = offer.method;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool tls = lower == "tls";
+  const bool tls = Lower(offer.method) == "tls";
   std::string inner = Field(config.inner_identity);
   offer.identity = !tls && !inner.empty() ? inner : Field(config.identity);
   // The byte holds a flag; a value the program never stored reads as 255 and asks for validation too.
@@ -88,8 +81,8 @@ EapOffer OfferFromConfig(const Dot1xConfig& config, const FileReader& read) {
 
 std::optional<EapVerdict> ParseEapVerdict(std::span<const uint8_t> payload) {
   if (payload.size() < 8) return std::nullopt;
-  uint32_t status = Load32(payload.data());
-  uint32_t key_length = Load32(payload.data() + 4);
+  uint32_t status = GetLe32(payload.data());
+  uint32_t key_length = GetLe32(payload.data() + 4);
   if (status > 2 || key_length > payload.size() - 8) return std::nullopt;
   EapVerdict verdict;
   verdict.status = static_cast<EapStatus>(status);

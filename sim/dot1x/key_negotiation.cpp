@@ -99,17 +99,17 @@ wpa::ParseStatus ParseRc4KeyDescriptor(std::span<const uint8_t> frame, Rc4KeyDes
   wpa::EapolHeader header;
   if (wpa::ParseEapolHeader(frame, header) != wpa::ParseStatus::kOk) return wpa::ParseStatus::kMalformed;
   if (header.packet_type != wpa::kEapolPacketKey) return wpa::ParseStatus::kUnsupported;
-  wpa::ByteReader r(frame.subspan(wpa::kEapolHeaderLength, header.body_length));
+  ByteReader r(frame.subspan(wpa::kEapolHeaderLength, header.body_length));
   if (r.U8() != kRc4DescriptorType)
-    return r.Ok() ? wpa::ParseStatus::kUnsupported : wpa::ParseStatus::kMalformed;
+    return r.ok() ? wpa::ParseStatus::kUnsupported : wpa::ParseStatus::kMalformed;
   Rc4KeyDescriptor descriptor;
-  descriptor.key_length = r.U16();
-  descriptor.replay_counter = r.U64();
+  descriptor.key_length = r.U16Be();
+  descriptor.replay_counter = r.U64Be();
   r.Copy(std::span(descriptor.iv));
   descriptor.index = r.U8();
   r.Copy(std::span(descriptor.signature));
-  if (!r.Ok()) return wpa::ParseStatus::kMalformed;
-  std::span<const uint8_t> key = r.Take(r.Remaining());
+  if (!r.ok()) return wpa::ParseStatus::kMalformed;
+  std::span<const uint8_t> key = r.Bytes(r.remaining());
   descriptor.key.assign(key.begin(), key.end());
   out = std::move(descriptor);
   return wpa::ParseStatus::kOk;

@@ -31,8 +31,8 @@ ParseStatus ParseEapolHeader(std::span<const uint8_t> bytes, EapolHeader& out) {
   EapolHeader header;
   header.protocol_version = r.U8();
   header.packet_type = r.U8();
-  header.body_length = r.U16();
-  if (!r.Ok() || header.body_length > r.Remaining()) return ParseStatus::kMalformed;
+  header.body_length = r.U16Be();
+  if (!r.ok() || header.body_length > r.remaining()) return ParseStatus::kMalformed;
   out = header;
   return ParseStatus::kOk;
 }
@@ -47,17 +47,17 @@ ParseStatus ParseEapolKey(std::span<const uint8_t> bytes, EapolKeyFrame& out) {
   EapolKeyFrame frame;
   frame.protocol_version = header.protocol_version;
   const uint8_t descriptor = r.U8();
-  frame.key_info = r.U16();
-  frame.key_length = r.U16();
-  frame.replay_counter = r.U64();
+  frame.key_info = r.U16Be();
+  frame.key_length = r.U16Be();
+  frame.replay_counter = r.U64Be();
   r.Copy(std::span(frame.nonce));
   r.Copy(std::span(frame.iv));
   r.Copy(std::span(frame.rsc));
   r.Copy(std::span(frame.reserved));
   r.Copy(std::span(frame.mic));
-  const uint16_t data_length = r.U16();
-  std::span<const uint8_t> data = r.Take(data_length);
-  if (!r.Ok()) return ParseStatus::kMalformed;
+  const uint16_t data_length = r.U16Be();
+  std::span<const uint8_t> data = r.Bytes(data_length);
+  if (!r.ok()) return ParseStatus::kMalformed;
 
   if (descriptor == static_cast<uint8_t>(DescriptorType::kRsn)) {
     frame.descriptor = DescriptorType::kRsn;
@@ -124,13 +124,13 @@ bool VerifyEapolKeyMic(std::span<const uint8_t> frame, KeyVersion version, std::
 ParseStatus ParseKeyData(std::span<const uint8_t> data, KeyDataElements& out) {
   ByteReader r(data);
   KeyDataElements elements;
-  while (r.Remaining() > 0) {
-    std::span<const uint8_t> rest = data.last(r.Remaining());
+  while (r.remaining() > 0) {
+    std::span<const uint8_t> rest = data.last(r.remaining());
     if (rest[0] == kVendorElementId && (rest.size() == 1 || rest[1] == 0)) break;
     const uint8_t id = r.U8();
     const uint8_t length = r.U8();
-    std::span<const uint8_t> body = r.Take(length);
-    if (!r.Ok()) return ParseStatus::kMalformed;
+    std::span<const uint8_t> body = r.Bytes(length);
+    if (!r.ok()) return ParseStatus::kMalformed;
     std::span<const uint8_t> whole = rest.first(2 + length);
     if (id == kRsnElementIdInKeyData) {
       if (!elements.rsn_ie.empty()) return ParseStatus::kMalformed;

@@ -17,18 +17,18 @@ const std::array<uint8_t, 3>& OuiOf(Protocol protocol) {
 
 // A suite is an organisation code and a type; suites of other organisations are kept as kSuiteOther.
 uint8_t ReadSuite(ByteReader& reader, const std::array<uint8_t, 3>& oui) {
-  std::span<const uint8_t> suite = reader.Take(4);
+  std::span<const uint8_t> suite = reader.Bytes(4);
   if (suite.empty()) return kSuiteOther;
   const bool ours = suite[0] == oui[0] && suite[1] == oui[1] && suite[2] == oui[2];
   return ours ? suite[3] : kSuiteOther;
 }
 
 bool ReadSuiteList(ByteReader& reader, const std::array<uint8_t, 3>& oui, std::vector<uint8_t>& out) {
-  const uint16_t count = reader.U16Le();
-  if (!reader.Ok() || count > reader.Remaining() / 4) return false;
+  const uint16_t count = reader.U16();
+  if (!reader.ok() || count > reader.remaining() / 4) return false;
   out.clear();
   for (uint16_t i = 0; i < count; ++i) out.push_back(ReadSuite(reader, oui));
-  return reader.Ok();
+  return reader.ok();
 }
 
 }  // namespace
@@ -79,15 +79,15 @@ ParseStatus ParseSecurityIe(std::span<const uint8_t> bytes, SecurityIe& out) {
   ByteReader outer(bytes);
   const uint8_t id = outer.U8();
   const uint8_t length = outer.U8();
-  std::span<const uint8_t> body = outer.Take(length);
-  if (!outer.Ok()) return ParseStatus::kMalformed;
+  std::span<const uint8_t> body = outer.Bytes(length);
+  if (!outer.ok()) return ParseStatus::kMalformed;
 
   ByteReader r(body);
   SecurityIe ie;
   if (id == kWpaElementId) {
-    std::span<const uint8_t> oui = r.Take(3);
+    std::span<const uint8_t> oui = r.Bytes(3);
     const uint8_t type = r.U8();
-    if (!r.Ok()) return ParseStatus::kMalformed;
+    if (!r.ok()) return ParseStatus::kMalformed;
     if (oui[0] != kWpaOui[0] || oui[1] != kWpaOui[1] || oui[2] != kWpaOui[2] || type != kWpaVendorType) {
       return ParseStatus::kUnsupported;
     }
@@ -104,19 +104,19 @@ ParseStatus ParseSecurityIe(std::span<const uint8_t> bytes, SecurityIe& out) {
   ie.akm_suites = {static_cast<uint8_t>(Akm::k8021x)};
   const std::array<uint8_t, 3>& oui = OuiOf(ie.protocol);
 
-  const uint16_t version = r.U16Le();
-  if (!r.Ok()) return ParseStatus::kMalformed;
+  const uint16_t version = r.U16();
+  if (!r.ok()) return ParseStatus::kMalformed;
   if (version != 1) return ParseStatus::kUnsupported;
   // Each later field may be left out, but a field that is started must be complete.
-  if (r.Remaining() > 0) {
-    if (r.Remaining() < 4) return ParseStatus::kMalformed;
+  if (r.remaining() > 0) {
+    if (r.remaining() < 4) return ParseStatus::kMalformed;
     ie.group_suite = ReadSuite(r, oui);
   }
-  if (r.Remaining() > 0 && !ReadSuiteList(r, oui, ie.pairwise_suites)) return ParseStatus::kMalformed;
-  if (r.Remaining() > 0 && !ReadSuiteList(r, oui, ie.akm_suites)) return ParseStatus::kMalformed;
-  if (ie.protocol == Protocol::kRsn && r.Remaining() > 0) {
-    ie.capabilities = r.U16Le();
-    if (!r.Ok()) return ParseStatus::kMalformed;
+  if (r.remaining() > 0 && !ReadSuiteList(r, oui, ie.pairwise_suites)) return ParseStatus::kMalformed;
+  if (r.remaining() > 0 && !ReadSuiteList(r, oui, ie.akm_suites)) return ParseStatus::kMalformed;
+  if (ie.protocol == Protocol::kRsn && r.remaining() > 0) {
+    ie.capabilities = r.U16();
+    if (!r.ok()) return ParseStatus::kMalformed;
   }
   // PMKIDs and group management suites may follow in an RSN element; nothing here needs them.
   out = std::move(ie);

@@ -6,18 +6,13 @@
 #include <cstring>
 
 #include "adapter/apply.h"
+#include "platform/ascii_text.h"
 #include "platform/little_endian.h"
 
 namespace wlan {
 namespace {
 
 constexpr size_t kDriverIdBuffer = 256;
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
 
 // A fixed text field of a library record, read up to its terminator or its end.
 std::string FieldText(const char* field, size_t size) {
@@ -98,6 +93,13 @@ bool AdapterDiscovery::OpenAdapter() {
   if (events_.RefreshCoexistence() != 1) ApplyLiveRecord(a_);
   if (a_.Mode() == kAccessPointMode) events_.CheckAccessPointSettings();
   return true;
+}
+
+void AdapterDiscovery::CloseAdapter() {
+  state_.adapter_open = false;
+  if (a_.lib.KvCloseAdapter) a_.lib.KvCloseAdapter(&a_.handle);
+  // A library need not reset a closed record; a stale handle would pass for an open adapter.
+  a_.handle.handle = -1;
 }
 
 int AdapterDiscovery::QueryUSBMode() {

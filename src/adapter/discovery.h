@@ -37,13 +37,16 @@ class AdapterDiscovery {
  public:
   enum class Result { kNoAdapters, kNoMatch, kPcmciaWait, kOpened, kOpenFailed };
 
+  // state: the program's one record of whether an adapter is open, which the tray and the tick read too.
   // matching_ids: the configured identifiers, ended by the first empty one.
-  AdapterDiscovery(AdapterAccess& access, const MachineRegistry& machine,
+  AdapterDiscovery(AdapterAccess& access, DiscoveryState& state, const MachineRegistry& machine,
                    std::span<const std::string> matching_ids, DiscoveryEvents& events)
-      : a_(access), machine_(machine), matching_ids_(matching_ids), events_(events) {}
+      : a_(access), machine_(machine), matching_ids_(matching_ids), events_(events), state_(state) {}
 
   Result Discover();
   bool OpenAdapter();
+  // The adapter is gone: closes the record and leaves no adapter open.
+  void CloseAdapter();
   // 1 high-speed USB, 0 USB 1.1 (also when the property cannot be read), -1 the adapter cannot be opened.
   int QueryUSBMode();
   // One tick of the PCMCIA start-up delay; true while the tick must end here.
@@ -60,7 +63,7 @@ class AdapterDiscovery {
   const MachineRegistry& machine_;
   std::span<const std::string> matching_ids_;
   DiscoveryEvents& events_;
-  DiscoveryState state_;
+  DiscoveryState& state_;
 };
 
 }  // namespace wlan

@@ -13,6 +13,7 @@
 
 #include "adapter/adapter_access.h"
 #include "adapter/adapter_library.h"
+#include "adapter/discovery.h"
 #include "app/language_table.h"
 #include "app/program_config.h"
 #include "app/program_ports.h"
@@ -130,6 +131,9 @@ struct ProgramPaths {
 struct ProgramState {
   std::atomic<int> operating_mode{kStationMode};
   AdapterHandle handle{};
+  // Whether an adapter is open is this record's, not the handle's: the handle is also opened by queries while
+  // nothing is open for use (the PCMCIA wait).
+  DiscoveryState discovery;
 
   // Application object fields.
   std::string title;
@@ -206,7 +210,7 @@ class AppContext : public ProgramState, public ProgramServices {
   AppContext(ProgramPorts& ports, std::string application_name)
       : ProgramServices(ports, std::move(application_name), *this) {}
 
-  bool AdapterOpen() const { return handle.handle != -1; }
+  bool AdapterOpen() const { return discovery.adapter_open; }
   // The profile table anew from the store: each stored profile's name and SSID, in list order.
   void ReloadProfileTable();
 };

@@ -10,6 +10,11 @@
 
 namespace wlan {
 
+// The section that lists the language sections, and the program title's key with its English text.
+inline constexpr char kLanguageListSection[] = "LANGUAGES";
+inline constexpr char kTitleKey[] = "MP_Dialog_Title";
+inline constexpr char kDefaultTitle[] = "Ostrel Brightlane Wireless Utility";
+
 inline constexpr size_t kSectionNameBuffer = 200;
 inline constexpr size_t kTextBuffer = 2048;
 // An index with more languages than this is taken as its first ones; no real file comes near it, and each

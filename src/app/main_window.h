@@ -58,6 +58,11 @@ class MainWindow {
   virtual void EndPagesDownTo(int stop_index, const CPropertyPage* except) = 0;
   // Ends the main window and with it the program.
   virtual void End() = 0;
+
+  enum class TakeOver { kAlreadyAsked, kDeclined, kServiceLetGo, kTaken };
+  // Asks whether the program should take the adapter over from the system's service and, on yes while the
+  // service still controls it, takes it (waiting for the service to let go when asked to).
+  virtual TakeOver AskToTakeOver(const char* question, bool wait_for_service) = 0;
 };
 
 }  // namespace wlan

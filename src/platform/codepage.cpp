@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/little_endian.h"
+
 namespace wlan {
 namespace {
 
@@ -32,7 +34,7 @@ std::string Utf16LeToAnsi(std::span<const uint8_t> utf16le) {
   std::string out;
   out.reserve(utf16le.size() / 2);
   for (size_t i = 0; i + 1 < utf16le.size(); i += 2) {
-    char16_t unit = static_cast<char16_t>(utf16le[i] | (utf16le[i + 1] << 8));
+    char16_t unit = static_cast<char16_t>(GetLe16(&utf16le[i]));
     // Each half of a surrogate pair becomes its own '?', as the system's conversion gives.
     out.push_back(ToAnsi(unit));
   }

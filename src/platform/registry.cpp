@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/codepage.h"
+#include "platform/little_endian.h"
 
 namespace wlan {
 
@@ -18,8 +19,8 @@ RegValue RegValue::Text(std::string_view text) {
 RegValue RegValue::Dword(uint32_t value) {
   RegValue v;
   v.type = kRegDword;
-  v.data = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24)};
+  v.data.resize(4);
+  PutLe32(v.data.data(), value);
   return v;
 }
 
@@ -35,8 +36,7 @@ std::optional<std::string> RegValue::AsText() const {
 
 std::optional<uint32_t> RegValue::AsDword() const {
   if (type != kRegDword || data.size() != 4) return std::nullopt;
-  return static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-         static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
+  return GetLe32(data.data());
 }
 
 std::optional<std::string> ReadText(const RegistryReader& reg, std::string_view key, std::string_view name) {

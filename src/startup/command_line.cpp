@@ -1,14 +1,12 @@
 #include "startup/command_line.h"
 
-#include <cctype>
+#include "platform/ascii_text.h"
 
 namespace wlan {
 
 void CWlanUICommandLineInfo::ParseParam(std::string_view param, bool flag) {
   if (!flag) return;
-  std::string upper;
-  for (char c : param) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper == "EXIT") exit_requested = 1;
+  if (Upper(param) == "EXIT") exit_requested = 1;
 }
 
 void CWlanUICommandLineInfo::ParseCommandLine(const std::vector<std::string>& args) {

@@ -23,10 +23,6 @@ constexpr uint32_t kSecondLookWaitMs = 200;
 constexpr int kGiveWayWaits = 50;
 constexpr uint32_t kGiveWayWaitMs = 200;
 
-constexpr char kExitValue[] = "DUDIvoExit";
-constexpr char kWakeUpValue[] = "DUDIvoWakeUp";
-constexpr char kTitleValue[] = "KVConfigProgramTitle";
-
 std::string Cut(std::string text, size_t chars) {
   if (text.size() > chars) text.resize(chars);
   return text;
@@ -83,10 +79,9 @@ int CWlanUIApp::InitInstance() {
   ctx.LoadLibraries();
   const std::string& language_file =
       ctx.Lib().QueryWL_IsWindows2000() != 0 ? ctx.config.ML_Unicode_File : ctx.config.ML_SBCS_File;
-  ctx.language.Load(Cut(ctx.paths.directory + language_file, kFormatChars), "LANGUAGES");
-  ctx.language.Select(ctx.profile.GetProfileInt("", "LanguageId", 1));
-  std::string localized =
-      Cut(ctx.Text("MP_Dialog_Title", "Ostrel Brightlane Wireless Utility"), kFormatChars);
+  ctx.language.Load(Cut(ctx.paths.directory + language_file, kFormatChars), kLanguageListSection);
+  ctx.language.Select(ctx.profile.GetProfileInt("", kLanguageValue, 1));
+  std::string localized = Cut(ctx.Text(kTitleKey, kDefaultTitle), kFormatChars);
 
   if (localized != ctx.title) {
     ctx.profile.WriteProfileInt("", kExitValue, 1);

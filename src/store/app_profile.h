@@ -10,6 +10,15 @@
 
 namespace wlan {
 
+// Values of the application key that start-up and the pages share: a second start's requests to the running
+// instance, the localized title it waits for, and whether the USB warning may show.
+inline constexpr char kExitValue[] = "DUDIvoExit";
+inline constexpr char kWakeUpValue[] = "DUDIvoWakeUp";
+inline constexpr char kTitleValue[] = "KVConfigProgramTitle";
+inline constexpr char kUSBWarningValue[] = "USBWarningDisplay";
+// The chosen language: its number in the language file's list.
+inline constexpr char kLanguageValue[] = "LanguageId";
+
 class AppProfile {
  public:
   // Until SetRegistryKey runs, values live under Software\<default company>\<application>.

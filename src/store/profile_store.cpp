@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 
+#include "platform/ascii_text.h"
 #include "store/hex_text.h"
 #include "store/value_schema.h"
 
@@ -48,9 +49,7 @@ std::string ProfileNameKey(std::string_view name) {
   size_t begin = name.find_first_not_of(' ');
   if (begin == std::string_view::npos) return {};
   size_t end = name.find_last_not_of(' ');
-  std::string key(name.substr(begin, end - begin + 1));
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return key;
+  return Upper(name.substr(begin, end - begin + 1));
 }
 
 std::string_view LiveSection(int mode) {

@@ -4,53 +4,6 @@
 
 namespace wlan {
 
-bool ByteReader::Take(size_t count) {
-  if (failed_ || count > data_.size() - offset_) {
-    failed_ = true;
-    return false;
-  }
-  offset_ += count;
-  return true;
-}
-
-uint8_t ByteReader::U8() {
-  if (!Take(1)) return 0;
-  return data_[offset_ - 1];
-}
-
-uint16_t ByteReader::U16() {
-  if (!Take(2)) return 0;
-  const uint8_t* p = &data_[offset_ - 2];
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ByteReader::U32() {
-  if (!Take(4)) return 0;
-  const uint8_t* p = &data_[offset_ - 4];
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-int32_t ByteReader::I32() {
-  return static_cast<int32_t>(U32());
-}
-
-std::span<const uint8_t> ByteReader::Bytes(size_t count) {
-  if (!Take(count)) return {};
-  return data_.subspan(offset_ - count, count);
-}
-
-void ByteReader::Skip(size_t count) {
-  Take(count);
-}
-
-void ByteReader::Seek(size_t offset) {
-  if (failed_ || offset > data_.size()) {
-    failed_ = true;
-    return;
-  }
-  offset_ = offset;
-}
-
 ScanEntryWalker::ScanEntryWalker(std::span<const uint8_t> buffer)
     : buffer_(buffer.first(std::min(buffer.size(), kScanBufferSize))) {
   ByteReader reader(buffer_);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_reader.h"
+
 namespace wlan {
 
 inline constexpr size_t kScanBufferSize = 12004;
@@ -50,33 +52,6 @@ struct ScanEntry {
   std::vector<uint8_t> elements;  // tagged elements only, from entry offset 128
 
   bool operator==(const ScanEntry&) const = default;
-};
-
-// Little-endian fields at any offset. A read that does not fit fails, returns 0 and leaves the reader failed:
-// every later read returns 0 too, so a caller may read a whole record and check once.
-class ByteReader {
- public:
-  explicit ByteReader(std::span<const uint8_t> data) : data_(data) {}
-
-  uint8_t U8();
-  uint16_t U16();
-  uint32_t U32();
-  int32_t I32();
-  // The next count bytes, or an empty span when they do not fit.
-  std::span<const uint8_t> Bytes(size_t count);
-  void Skip(size_t count);
-  void Seek(size_t offset);
-
-  bool ok() const { return !failed_; }
-  size_t offset() const { return offset_; }
-  size_t remaining() const { return failed_ ? 0 : data_.size() - offset_; }
-
- private:
-  bool Take(size_t count);
-
-  std::span<const uint8_t> data_;
-  size_t offset_ = 0;
-  bool failed_ = false;
 };
 
 // Walks the entries of a result buffer. Stops after the declared count, or at the first entry that is

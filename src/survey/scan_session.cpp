@@ -23,9 +23,7 @@ std::span<const uint8_t> ScanSession::Buffer() const {
 }
 
 void ScanSession::StartScan() {
-  auto buffer = NewBuffer();
-  if (!buffer) return;
-  buffer_ = std::move(buffer);  // zeroed: a count of 0
+  // The last result stays until a fetch replaces it: the list keeps showing its rows meanwhile.
   view_.SetNetworkGroupText(ScanningText(language_));
   pending_ = true;
   countdown_ = kScanTicks;
@@ -47,12 +45,11 @@ void ScanSession::ScanTimerTick() {
 bool ScanSession::RetrieveScanResults() {
   auto buffer = NewBuffer();
   if (!buffer) return false;
-  buffer_ = std::move(buffer);
   a_.clock.SleepMs(100);
   if (!a_.lib.WL_RetrieveSiteSurveyData ||
-      a_.lib.WL_RetrieveSiteSurveyData(&a_.handle, buffer_.get(), static_cast<int32_t>(kScanBufferSize)) ==
-          -1)
+      a_.lib.WL_RetrieveSiteSurveyData(&a_.handle, buffer.get(), static_cast<int32_t>(kScanBufferSize)) == -1)
     return false;
+  buffer_ = std::move(buffer);
   ScanList list = DecodeScanList(Buffer(), config_, view_.CurrentSSID(), rows_);
   view_.ShowNetworks(list);
   view_.SetNetworkGroupText(language_.Lookup("MP_STA_Available_Network", "Avaliable Network:"));

@@ -40,7 +40,8 @@ class ScanSession {
 
   bool Pending() const { return pending_; }
   int Countdown() const { return countdown_; }
-  // The buffer of the last start or fetch; empty before the first.
+  // The buffer of the last successful fetch, whose entries the shown rows are; empty before the first.
+  // ScanEntryAt refuses a row beyond its entries.
   std::span<const uint8_t> Buffer() const;
   const NetworkRowTable& Rows() const { return rows_; }
 

@@ -48,7 +48,7 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
 
   std::filesystem::create_directories(dir.path() / "program");
   std::ofstream(dir.path() / "program" / "WlanUtility.INI")
-      << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n";
+      << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_0A01\r\n";
   std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/open.scenario", std::ios::binary);
   std::stringstream scenario;
   scenario << in.rdbuf();

@@ -8,6 +8,7 @@
 #include <map>
 #include <span>
 
+#include "platform/ascii_text.h"
 #include "ui/framework/types.h"
 
 namespace wlan::automation {
@@ -22,12 +23,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Decimal or 0x hexadecimal, an optional '-'; nullopt when it is not that or does not fit 64 bits.

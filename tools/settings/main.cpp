@@ -69,12 +69,11 @@ int main(int argc, char** argv) {
   profile.SetRegistryKey(config.Company_Abbrev);
 
   wlan::LanguageTable language(files);
-  language.Load(dir + config.ML_Unicode_File, "LANGUAGES");
-  language.Select(profile.GetProfileInt("", "LanguageId", 1));
+  language.Load(dir + config.ML_Unicode_File, wlan::kLanguageListSection);
+  language.Select(profile.GetProfileInt("", wlan::kLanguageValue, 1));
   std::cout << "Language file " << language.File() << ": " << language.Count() << " language(s), current \""
-            << language.CurrentSection() << "\"\n  "
-            << language.Lookup("MP_Dialog_Title", "Ostrel Brightlane Wireless Utility") << "\n  "
-            << language.Lookup("MP_STA_Link_Status", "Link Status:") << "\n";
+            << language.CurrentSection() << "\"\n  " << language.Lookup(wlan::kTitleKey, wlan::kDefaultTitle)
+            << "\n  " << language.Lookup("MP_STA_Link_Status", "Link Status:") << "\n";
 
   wlan::GcryptSecretBox secrets(wlan::DefaultSecretKeyPath());
   std::atomic<int> mode{wlan::kStationMode};

@@ -14,9 +14,6 @@
 namespace wlan {
 namespace {
 
-constexpr char kExitValue[] = "DUDIvoExit";
-constexpr char kWakeUpValue[] = "DUDIvoWakeUp";
-constexpr char kUSBWarningValue[] = "USBWarningDisplay";
 constexpr char kDisconnecting[] = "Disconnecting.....";
 constexpr int kDefaultPeriodMs = 1000;
 constexpr int kMinStrengthDbm = -105;
@@ -171,7 +168,9 @@ bool CStatusPage::OnInitDialog() {
   CProgramPage::OnInitDialog();
   coexistence_ = -1;
   ctx_.operating_mode = kStationMode;
-  if (!discovery_) discovery_.emplace(ctx_.Access(), ctx_.ports.machine, ctx_.config.MatchingDeviceId, *this);
+  if (!discovery_)
+    discovery_.emplace(ctx_.Access(), ctx_.discovery, ctx_.ports.machine, ctx_.config.MatchingDeviceId,
+                       *this);
   DiscoveryState& state = discovery_->State();
   state.adapter_open = false;
   state.pcmcia_wait_state = 0;
@@ -317,8 +316,7 @@ CStatusPage::TickEnd CStatusPage::AdapterPresentSteps() {
   }
   if (Lib().QueryWL_DriverVersion(Handle()) == -1) {
     AdapterLostProcedure();
-    state.adapter_open = false;
-    Lib().KvCloseAdapter(Handle());
+    discovery_->CloseAdapter();
     return TickEnd::kEnd;
   }
   MainWindow* main = Main();
@@ -334,7 +332,7 @@ CStatusPage::TickEnd CStatusPage::AdapterAbsentSteps() {
   if (discovery_->PcmciaWaitTick()) return TickEnd::kEnd;
   HideMainWindow();
   if (discovery_->Discover() == AdapterDiscovery::Result::kPcmciaWait) return TickEnd::kEnd;
-  if (ctx_.handle.handle == -1) {
+  if (!discovery_->State().adapter_open) {
     MainWindow* main = Main();
     if (main && main->TrayIconPresent()) main->TrayIcon("", res::kIconSignalRed, TrayAction::kDelete);
     return TickEnd::kEnd;
@@ -646,18 +644,8 @@ void CStatusPage::AdapterLostProcedure() {
 void CStatusPage::WakeUpProcedure() {
   KillTimer(kStatusTimer);
   if (MainWindow* main = Main()) {
-    bool show = true;
-    if (coexistence_ == 1) {
-      show = false;
-      // A question already on screen answers for this request too.
-      if (ctx_.ui.FindWindow(kZeroConfigCaption) == 0 &&
-          main->Window().MessageBox(kZeroConfigQuestionDudivo, kZeroConfigCaption,
-                                    kMbYesNo | kMbIconQuestion) == kIdYes &&
-          Lib().QueryWL_CheckWZCStatus(Handle()) == 1) {
-        Lib().SetWL_WZCStatus(Handle(), 0);
-        show = true;
-      }
-    }
+    bool show = coexistence_ != 1 ||
+                main->AskToTakeOver(kZeroConfigQuestionDudivo, false) == MainWindow::TakeOver::kTaken;
     if (show) main->ShowStatusPage();
   }
   StartTimer();

@@ -20,7 +20,7 @@ void CUSBWarningDlg::OnCancel() {
 }
 
 void CUSBWarningDlg::Close(int result) {
-  ctx_.profile.WriteProfileInt("", "USBWarningDisplay", do_not_show_ == 1 ? 0 : 1);
+  ctx_.profile.WriteProfileInt("", kUSBWarningValue, do_not_show_ == 1 ? 0 : 1);
   EndDialog(result);
 }
 

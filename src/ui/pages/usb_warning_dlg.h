@@ -16,7 +16,7 @@ class CUSBWarningDlg : public CDialog {
   int DoNotShow() const { return do_not_show_; }
 
  private:
-  // OK and cancelling alike record the box's state as "USBWarningDisplay".
+  // OK and cancelling alike record the box's state (kUSBWarningValue).
   void Close(int result);
 
   AppContext& ctx_;

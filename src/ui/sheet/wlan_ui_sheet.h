@@ -59,6 +59,7 @@ class CWlanUISheet : public CTreePropSheet, public MainWindow {
   std::array<uint8_t, kScratchRecordBytes>& ScratchRecord() { return scratch_; }
 
   // The hand-over with the system's wireless service.
+  TakeOver AskToTakeOver(const char* question, bool wait_for_service) override;
   void TrayLeftClick();
   void ZeroConfigurationSwitch();
   // Asks the service's state every 200 ms while keep_waiting says so, at most 51 waits.

@@ -14,19 +14,26 @@ void CWlanUISheet::WaitForService(bool (*keep_waiting)(int state)) {
     ctx_.ports.clock.SleepMs(kServiceWaitMs);
 }
 
+CWlanUISheet::TakeOver CWlanUISheet::AskToTakeOver(const char* question, bool wait_for_service) {
+  // One question at a time: the one on screen answers for this request too.
+  if (ctx_.ui.FindWindow(kZeroConfigCaption) != 0) return TakeOver::kAlreadyAsked;
+  if (MessageBox(question, kZeroConfigCaption, kMbYesNo | kMbIconQuestion) != kIdYes)
+    return TakeOver::kDeclined;
+  if (ServiceControls() != 1) return TakeOver::kServiceLetGo;
+  ctx_.Lib().SetWL_WZCStatus(&ctx_.handle, 0);
+  if (wait_for_service) WaitForService([](int state) { return state != 0; });
+  return TakeOver::kTaken;
+}
+
 void CWlanUISheet::TrayLeftClick() {
   int service = ServiceControls();
-  if (ctx_.adapter_found == 0) return;
+  // Without an open adapter there is nothing to show: the tick would hide the window again.
+  if (!ctx_.AdapterOpen()) return;
   if (service != 1) {
     ShowProcedure();
     return;
   }
-  // The question is on screen already.
-  if (ctx_.ui.FindWindow(kZeroConfigCaption) != 0) return;
-  if (MessageBox(kZeroConfigQuestion, kZeroConfigCaption, kMbYesNo | kMbIconQuestion) != kIdYes) return;
-  if (ServiceControls() != 1) return;
-  ctx_.Lib().SetWL_WZCStatus(&ctx_.handle, 0);
-  WaitForService([](int state) { return state != 0; });
+  if (AskToTakeOver(kZeroConfigQuestion, true) != TakeOver::kTaken) return;
   ShowWindow(kSwShow);
   ctx_.ports.clock.SleepMs(50);
   SetActivePage(kStatusPageIndex);
@@ -34,12 +41,8 @@ void CWlanUISheet::TrayLeftClick() {
 
 void CWlanUISheet::ShowProcedure() {
   if (ServiceControls() == 1) {
-    if (ctx_.ui.FindWindow(kZeroConfigCaption) != 0) return;
-    if (MessageBox(kZeroConfigQuestion, kZeroConfigCaption, kMbYesNo | kMbIconQuestion) != kIdYes) return;
-    if (ServiceControls() == 1) {
-      ctx_.Lib().SetWL_WZCStatus(&ctx_.handle, 0);
-      WaitForService([](int state) { return state != 0; });
-    }
+    TakeOver answer = AskToTakeOver(kZeroConfigQuestion, true);
+    if (answer == TakeOver::kAlreadyAsked || answer == TakeOver::kDeclined) return;
   }
   ShowStatusPage();
 }

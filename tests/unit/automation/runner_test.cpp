@@ -448,9 +448,9 @@ TEST_F(RunnerTest, TheTemporaryFolderGoesUnlessItIsKept) {
 
 TEST_F(RunnerTest, TheScenarioIsLoadedAndItsDriverKeysGoToTheMachinePart) {
   dir_.Write("one.scenario",
-             "[adapter]\ninstance = 0007\nname = {A}\nmatching-device-id = USB\\VID_0DB0&PID_6861\n");
+             "[adapter]\ninstance = 0007\nname = {A}\nmatching-device-id = USB\\VID_F1E2&PID_0A01\n");
   EXPECT_EQ(Run(R"(scenario one.scenario
-expect reg HKLM\SYSTEM\CurrentControlSet\Control\Class\{4D36E972-E325-11CE-BFC1-08002BE10318}\0007 MatchingDeviceId USB\VID_0DB0&PID_6861
+expect reg HKLM\SYSTEM\CurrentControlSet\Control\Class\{4D36E972-E325-11CE-BFC1-08002BE10318}\0007 MatchingDeviceId USB\VID_F1E2&PID_0A01
 start
 sim unplug
 click status:1010

@@ -76,7 +76,7 @@ class AdapterScenarioTest : public testing::Test {
     return reply;
   }
   AdapterDiscovery::Result Discover() {
-    AdapterDiscovery discovery(access_, reg_.LocalMachine(), ids_, events_);
+    AdapterDiscovery discovery(access_, state_, reg_.LocalMachine(), ids_, events_);
     return discovery.Discover();
   }
   uint32_t FramesReceived() {
@@ -101,7 +101,8 @@ class AdapterScenarioTest : public testing::Test {
   AdapterAccess access_{libs_.adapter->table, handle_, store_, mode_, clock_, nullptr};
   SupplicantWorker worker_{access_, &libs_.dot1x->table, WorkerHooks{}};
   Events events_{access_};
-  std::vector<std::string> ids_ = {"USB\\VID_0DB0&PID_6861", ""};
+  DiscoveryState state_;
+  std::vector<std::string> ids_ = {"USB\\VID_F1E2&PID_0A01", ""};
 };
 
 TEST_F(AdapterScenarioTest, DiscoveryOpensTheMatchingAdapterAndSkipsOthers) {
@@ -118,8 +119,8 @@ TEST_F(AdapterScenarioTest, DiscoveryOpensTheMatchingAdapterAndSkipsOthers) {
 
 TEST_F(AdapterScenarioTest, PcmciaAdapterOpensAfterTheDelay) {
   Load(ReadScenario("pcmcia.scenario"));
-  ids_ = {"pcmcia\\dudivo-wlan_card-6861", ""};  // the case does not matter
-  AdapterDiscovery discovery(access_, reg_.LocalMachine(), ids_, events_);
+  ids_ = {"pcmcia\\dudivo-wlan_card-0a01", ""};  // the case does not matter
+  AdapterDiscovery discovery(access_, state_, reg_.LocalMachine(), ids_, events_);
   ASSERT_EQ(discovery.Discover(), AdapterDiscovery::Result::kPcmciaWait);
   int ticks = 1;
   while (discovery.PcmciaWaitTick()) ++ticks;

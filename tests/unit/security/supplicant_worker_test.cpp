@@ -106,7 +106,7 @@ TEST_F(SupplicantWorkerTest, Wpa2SendsThePmkid) {
   RunFor(300);
   auto pmkid = fake_.CallsOf({"WriteOid"});
   ASSERT_FALSE(pmkid.empty());
-  EXPECT_EQ(pmkid[0], "WriteOid(FF12FF23,20 00 00 00 01 00 00 00 00 0B 0C 0D 0E 0F " +
+  EXPECT_EQ(pmkid[0], "WriteOid(FF12FF23,20 00 00 00 01 00 00 00 02 0B 0C 0D 0E 0F " +
                           BytesToHexText(std::vector<uint8_t>(16, 0xAB), true) + " 00 00)");
   EXPECT_EQ(dot1x_.Count("Shutdown_Dot1x_Module"), 1u);
   EXPECT_EQ(directory_entered_, 1);
@@ -273,7 +273,7 @@ TEST_F(SupplicantWorkerTest, InstallKeyMessages) {
   worker_.InstallKey(rsc, key, 1000, 2, kKeyKindGroup);  // no key is that long
   auto writes = fake_.CallsOf({"WriteOid"});
   ASSERT_EQ(writes.size(), 2u);
-  const std::string bssid = "00 0B 0C 0D 0E 0F 00 00 00 00 00 00";
+  const std::string bssid = "02 0B 0C 0D 0E 0F 00 00 00 00 00 00";
   const std::string key_hex = BytesToHexText(key, true);
   EXPECT_EQ(writes[0], "WriteOid(FF12FF1D,37 00 00 00 00 00 00 E0 10 00 00 00 " + bssid +
                            " 00 00 00 00 00 00 00 00 " + key_hex + " 00 00 00 00 00 00 00)");

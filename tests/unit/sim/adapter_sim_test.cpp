@@ -41,17 +41,14 @@ test::SimLibraries& Library() {
 Bytes Hex(std::string_view text) {
   return test::HexBytes(text);
 }
-uint32_t Le32(const uint8_t* at) {
-  return GetLe32(at);
-}
 
 constexpr std::string_view kOneAdapter = R"(
 [adapter]
 instance = 0007
 name = Dudivo0
 description = Dudivo USB Wireless LAN Adapter
-matching-device-id = USB\VID_0ABC&PID_1234
-mac = 00:0A:0B:0C:0D:0E
+matching-device-id = USB\VID_F1E3&PID_0B01
+mac = 02:0A:0B:0C:0D:0E
 driver-version = 1.2.26.5
 )";
 
@@ -136,7 +133,7 @@ TEST_F(SimAdapterTest, ListsThePresentAdaptersWithTheirNamesAndInstances) {
 instance = 0012
 name = Other0
 description = Some Ethernet card
-matching-device-id = PCI\VEN_1111&DEV_2222
+matching-device-id = PCI\VEN_F1E8&DEV_0E01
 [adapter]
 instance = 0013
 name = Missing0
@@ -165,7 +162,7 @@ mode = ap
   EXPECT_EQ(static_cast<uint32_t>(lib().QueryWL_DriverVersion(&h)), 0x01021A05u);
   std::array<uint8_t, 6> mac{};
   EXPECT_EQ(lib().GetNICAdapterMAC(&h, mac.data()), 0);
-  EXPECT_EQ(mac, (std::array<uint8_t, 6>{0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E}));
+  EXPECT_EQ(mac, (std::array<uint8_t, 6>{0x02, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E}));
   EXPECT_EQ(lib().QueryWL_OperationMode_STA_AP(&h), 1);
   EXPECT_EQ(lib().QueryWL_OperationRegionCode(&h), 0x10);
   std::array<uint8_t, kSupportedRateBytes> rates{};
@@ -182,10 +179,10 @@ mode = ap
   PutLe32(usb + 4, 0x73);
   PutLe32(usb + 8, 7);
   EXPECT_EQ(lib().ReadOid(&h, WLAN_OID_VENDOR_COMMAND, usb, 12), 0);
-  EXPECT_EQ(Le32(usb + 8), 0u);
+  EXPECT_EQ(GetLe32(usb + 8), 0u);
   Command("usb 1");
   EXPECT_EQ(lib().ReadOid(&h, WLAN_OID_VENDOR_COMMAND, usb, 12), 0);
-  EXPECT_EQ(Le32(usb + 8), 1u);
+  EXPECT_EQ(GetLe32(usb + 8), 1u);
 }
 
 TEST_F(SimAdapterTest, SystemFamiliesGiveTheirCodes) {
@@ -290,7 +287,7 @@ TEST_F(SimAdapterTest, ScanBufferHasTheNdisLayoutByteForByte) {
   clock_.AdvanceBy(200);
   std::vector<uint8_t> buffer(kScanResultBufferSize, 0xEE);
   ASSERT_EQ(lib().WL_RetrieveSiteSurveyData(&h, buffer.data(), kScanResultBufferSize), 2);
-  EXPECT_EQ(Le32(buffer.data()), 2u);
+  EXPECT_EQ(GetLe32(buffer.data()), 2u);
 
   // An 802.11b network: SSID, rates and DS parameter elements after the 12 fixed bytes; 143 bytes padded to
   // 144.
@@ -328,15 +325,15 @@ TEST_F(SimAdapterTest, ScanBufferHasTheNdisLayoutByteForByte) {
           " 32 02 30 48"
           " DD 07 00 50 F2 02 00 01 00");
   uint32_t ie_length = 12 + static_cast<uint32_t>(elements.size());
-  EXPECT_EQ(Le32(second), (116 + ie_length + 3) / 4 * 4);
-  EXPECT_EQ(Le32(second + 12), 8u);
+  EXPECT_EQ(GetLe32(second), (116 + ie_length + 3) / 4 * 4);
+  EXPECT_EQ(GetLe32(second + 12), 8u);
   EXPECT_EQ(Bytes(second + 16, second + 24), Hex("48 6F 6D 65 00 4E 65 74"));
-  EXPECT_EQ(Le32(second + 48), 1u);
-  EXPECT_EQ(static_cast<int32_t>(Le32(second + 52)), -70);
-  EXPECT_EQ(Le32(second + 56), 3u);  // OFDM at 2.4 GHz
-  EXPECT_EQ(Le32(second + 72), 2462000u);
+  EXPECT_EQ(GetLe32(second + 48), 1u);
+  EXPECT_EQ(static_cast<int32_t>(GetLe32(second + 52)), -70);
+  EXPECT_EQ(GetLe32(second + 56), 3u);  // OFDM at 2.4 GHz
+  EXPECT_EQ(GetLe32(second + 72), 2462000u);
   EXPECT_EQ(Bytes(second + 96, second + 112), Hex("82 84 8B 96 0C 12 18 24 30 48 00 00 00 00 00 00"));
-  EXPECT_EQ(Le32(second + 112), ie_length);
+  EXPECT_EQ(GetLe32(second + 112), ie_length);
   EXPECT_EQ(Bytes(second + 126, second + 128), Hex("31 04"));  // ESS, privacy, short preamble and slot
   EXPECT_EQ(Bytes(second + 128, second + 128 + elements.size()), elements);
 }
@@ -348,7 +345,7 @@ TEST_F(SimAdapterTest, ScanEntriesThatDoNotFitAreLeftOut) {
   clock_.AdvanceBy(200);
   std::vector<uint8_t> buffer(4 + 144 + 100, 0);
   EXPECT_EQ(lib().WL_RetrieveSiteSurveyData(&h, buffer.data(), static_cast<int32_t>(buffer.size())), 1);
-  EXPECT_EQ(Le32(buffer.data()), 1u);
+  EXPECT_EQ(GetLe32(buffer.data()), 1u);
   EXPECT_EQ(lib().WL_RetrieveSiteSurveyData(&h, buffer.data(), 4), 0);
   EXPECT_EQ(lib().WL_RetrieveSiteSurveyData(&h, buffer.data(), 3), -1);
 }
@@ -387,17 +384,17 @@ channel = 1
   clock_.AdvanceBy(200);
   std::vector<uint8_t> buffer(kScanResultBufferSize);
   ASSERT_EQ(lib().WL_RetrieveSiteSurveyData(&h, buffer.data(), kScanResultBufferSize), 1);
-  EXPECT_EQ(Le32(buffer.data() + 4 + 72), 2462000u);
+  EXPECT_EQ(GetLe32(buffer.data() + 4 + 72), 2462000u);
 
   ASSERT_EQ(lib().SetWL_RegionAndSupportChannel(&h, 0x30), 0);
   lib().WL_SiteSurveyStart(&h);
   clock_.AdvanceBy(200);
   ASSERT_EQ(lib().WL_RetrieveSiteSurveyData(&h, buffer.data(), kScanResultBufferSize), 3);
   const uint8_t* entry = buffer.data() + 4;
-  entry += Le32(entry);
-  entry += Le32(entry);
+  entry += GetLe32(entry);
+  entry += GetLe32(entry);
   EXPECT_EQ(Bytes(entry + 4, entry + 10), Hex("02 00 00 00 00 03"));
-  EXPECT_EQ(Le32(entry + 12), 0u);
+  EXPECT_EQ(GetLe32(entry + 12), 0u);
   // The hidden network is joined by its real name all the same.
   Configure(h, 1, 0, 1);
   ASSERT_EQ(Join(h, "Secret"), 0);
@@ -424,16 +421,16 @@ TEST_F(SimAdapterTest, TheProgramsDecoderListsTheDemonstrationWorld) {
                     row.encryption, row.channel, row.rate_type});
   }
   const std::vector<std::vector<std::string>> expected = {
-      {"infra", "00 1A 2B 3C 4D 01", "Home", "WPA2PSK-AES", "6", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 02", "CoffeeShop", "None", "1", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 03", "OldRouter", "WEP", "11", "802.11b"},
-      {"infra", "00 1A 2B 3C 4D 04", "Neighbours", "WPAPSK-TKIP", "3", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 05", "Mixed Mode", "WPAPSK-AES", "9",
+      {"infra", "02 1A 2B 3C 4D 01", "Home", "WPA2PSK-AES", "6", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 02", "CoffeeShop", "None", "1", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 03", "OldRouter", "WEP", "11", "802.11b"},
+      {"infra", "02 1A 2B 3C 4D 04", "Neighbours", "WPAPSK-TKIP", "3", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 05", "Mixed Mode", "WPAPSK-AES", "9",
        "802.11g"},  // the WPA element comes last
-      {"infra", "00 1A 2B 3C 4D 06", "Corp", "WPA2-AES", "6", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 07", "Campus", "WPA-TKIP", "13", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 06", "Corp", "WPA2-AES", "6", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 07", "Campus", "WPA-TKIP", "13", "802.11g"},
       {"adhoc", "02 1A 2B 3C 4D 08", "LanParty", "None", "4", "802.11g"},
-      {"infra", "00 1A 2B 3C 4D 09", "", "None", "2", "802.11g"},
+      {"infra", "02 1A 2B 3C 4D 09", "", "None", "2", "802.11g"},
   };
   EXPECT_EQ(rows, expected);
 }
@@ -737,7 +734,7 @@ TEST_F(SimAdapterTest, AnAccessPointAdapterIsUpOnceItHasAnSsid) {
   EXPECT_EQ(lib().QueryWL_ConnectState(&h), 0);
   std::array<uint8_t, 6> bssid{};
   EXPECT_EQ(lib().QueryWL_BSSID(&h, bssid.data()), 0);
-  EXPECT_EQ(Bytes(bssid.begin(), bssid.end()), Hex("00 0A 0B 0C 0D 0E"));
+  EXPECT_EQ(Bytes(bssid.begin(), bssid.end()), Hex("02 0A 0B 0C 0D 0E"));
   clock_.AdvanceBy(2000);
   EXPECT_EQ(Frames(h), std::make_pair(20u, 8u));
   ASSERT_EQ(lib().SetWL_KVRadioState(&h, 0), 0);
@@ -908,7 +905,7 @@ name = NoId0
 [adapter]
 instance = 0009
 name = Gone0
-matching-device-id = USB\VID_9999
+matching-device-id = USB\VID_F1E5
 present = no
 )");
     std::string text(static_cast<size_t>(control().driver_keys(nullptr, 0)) + 1, '\0');
@@ -919,7 +916,7 @@ present = no
     ASSERT_TRUE(result.ok) << result.message << "\n" << text;
     auto id = registry.LocalMachine().ReadValue(c.key, "MatchingDeviceId");
     ASSERT_TRUE(id);
-    EXPECT_EQ(id->AsText(), "USB\\VID_0ABC&PID_1234");
+    EXPECT_EQ(id->AsText(), "USB\\VID_F1E3&PID_0B01");
     std::string other = std::string(c.key).replace(std::string(c.key).size() - 4, 4, "0008");
     EXPECT_TRUE(registry.LocalMachine().KeyExists(other));
     EXPECT_FALSE(registry.LocalMachine().ReadValue(other, "MatchingDeviceId"));
@@ -993,7 +990,7 @@ constexpr std::string_view kWpaWorld = R"(
 [adapter]
 instance = 0007
 name = Dudivo0
-mac = 00:0A:0B:0C:0D:0E
+mac = 02:0A:0B:0C:0D:0E
 [network]
 ssid = Wpa2
 bssid = 02:00:00:00:01:05
@@ -1040,7 +1037,7 @@ exportable = no
 alt-name = alice@example.com
 )";
 
-const wpa::MacAddress kStation = {0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E};
+const wpa::MacAddress kStation = {0x02, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E};
 
 class SimAccessPointTest : public SimAdapterTest {
  protected:
@@ -1049,7 +1046,7 @@ class SimAccessPointTest : public SimAdapterTest {
     std::vector<uint8_t> buffer(4096);
     int32_t result =
         lib().ReadOid(&h, WLAN_SIM_OID_EAPOL_FROM_AP, buffer.data(), static_cast<int32_t>(buffer.size()));
-    if (result == 0) frame.assign(buffer.begin() + 4, buffer.begin() + 4 + Le32(buffer.data()));
+    if (result == 0) frame.assign(buffer.begin() + 4, buffer.begin() + 4 + GetLe32(buffer.data()));
     return result;
   }
   int32_t Send(AdapterHandle& h, uint32_t oid, const Bytes& payload) {
@@ -1071,8 +1068,8 @@ class SimAccessPointTest : public SimAdapterTest {
   Bytes RequestElement(AdapterHandle& h, uint8_t id) {
     std::vector<uint8_t> info(1000);
     if (lib().ReadOid(&h, WLAN_OID_ASSOCIATION_INFORMATION, info.data(), 1000) != 0) return {};
-    uint32_t request = Le32(info.data() + 20);
-    uint32_t response = Le32(info.data() + 36);
+    uint32_t request = GetLe32(info.data() + 20);
+    uint32_t response = GetLe32(info.data() + 36);
     Bytes found;
     for (uint32_t at = request; at + 2 <= response;) {
       if (info[at] == id) found.assign(info.begin() + at, info.begin() + at + 2 + info[at + 1]);
@@ -1227,8 +1224,8 @@ TEST_F(SimAccessPointTest, EapIsDecidedByTheScenariosCredentials) {
     answer.result =
         lib().ReadOid(&h, WLAN_SIM_OID_EAP_RESULT, buffer.data(), static_cast<int32_t>(buffer.size()));
     const uint8_t* payload = buffer.data() + 4;
-    answer.status = Le32(payload);
-    uint32_t msk_length = Le32(payload + 4);
+    answer.status = GetLe32(payload);
+    uint32_t msk_length = GetLe32(payload + 4);
     answer.msk.assign(payload + 8, payload + 8 + msk_length);
     answer.reason = reinterpret_cast<const char*>(payload + 8 + msk_length);
     return answer;
@@ -1299,7 +1296,7 @@ TEST_F(SimAccessPointTest, DynamicWepKeysComeInSignedRc4KeyFramesAfterEap) {
   ASSERT_EQ(Send(h, WLAN_SIM_OID_EAP_CREDENTIALS, Bytes(text.begin(), text.end())), 0);
   std::vector<uint8_t> result(512);
   ASSERT_EQ(lib().ReadOid(&h, WLAN_SIM_OID_EAP_RESULT, result.data(), 512), 0);
-  ASSERT_EQ(Le32(result.data() + 4), 1u);
+  ASSERT_EQ(GetLe32(result.data() + 4), 1u);
   Bytes msk(result.begin() + 12, result.begin() + 12 + 64);
 
   EnsureGcrypt();
@@ -1349,13 +1346,13 @@ TEST_F(SimAccessPointTest, CertificateStoresAreReadableWithoutAnAdapter) {
   Load(kWpaWorld);
   std::vector<uint8_t> buffer(1024);
   ASSERT_EQ(lib().ReadOid(nullptr, WLAN_SIM_OID_CERTIFICATES, buffer.data(), 1024), 0);
-  std::string text(reinterpret_cast<char*>(buffer.data() + 4), Le32(buffer.data()));
+  std::string text(reinterpret_cast<char*>(buffer.data() + 4), GetLe32(buffer.data()));
   EXPECT_EQ(text,
             "root\t1\tExample Root CA\tExample Root CA\t\n"
             "my\t0\talice|alice@example.com\tExample Root CA\talice@example.com\n");
   // Too small a buffer learns the size it needs.
   EXPECT_EQ(lib().ReadOid(nullptr, WLAN_SIM_OID_CERTIFICATES, buffer.data(), 10), -1);
-  EXPECT_EQ(Le32(buffer.data()), text.size());
+  EXPECT_EQ(GetLe32(buffer.data()), text.size());
 }
 
 // ---------------------------------------------------------------- threads

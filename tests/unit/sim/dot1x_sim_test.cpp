@@ -36,9 +36,6 @@ test::SimLibraries& Libraries() {
 Bytes Hex(std::string_view text) {
   return test::HexBytes(text);
 }
-uint32_t Le32(const uint8_t* at) {
-  return GetLe32(at);
-}
 
 // The program widens certificate names one character to one 16-bit unit, zero-ended.
 std::vector<uint16_t> Widen(std::string_view text) {
@@ -100,7 +97,7 @@ constexpr std::string_view kWorld = R"(
 [adapter]
 instance = 0007
 name = Dudivo0
-mac = 00:0A:0B:0C:0D:0E
+mac = 02:0A:0B:0C:0D:0E
 
 [network]
 ssid = Home
@@ -381,8 +378,8 @@ class Dot1xSimTest : public testing::Test {
     std::array<uint8_t, 1000> info{};
     int32_t result = self.lib().ReadOid(&self.h_, WLAN_OID_ASSOCIATION_INFORMATION, info.data(), 1000);
     if (result != 0) return result;
-    uint32_t request = std::min<uint32_t>(Le32(info.data() + 20), 999);
-    uint32_t response = std::min<uint32_t>(Le32(info.data() + 36), 999);
+    uint32_t request = std::min<uint32_t>(GetLe32(info.data() + 20), 999);
+    uint32_t response = std::min<uint32_t>(GetLe32(info.data() + 36), 999);
     int32_t left = static_cast<int32_t>(response) - static_cast<int32_t>(request) + 1;
     size_t at = request;
     while (left > 1 && at + 1 < info.size()) {
@@ -477,11 +474,11 @@ TEST_F(Dot1xSimTest, PmkidIsTheTruncatedHmacOfThePmkName) {
   // HMAC-SHA1-128(PMK, "PMK Name" || AA || SPA) with the PMK of the first passphrase vector, computed
   // independently with Python's hmac module.
   std::array<uint8_t, 32> pmk = Psk("password", "IEEE");
-  const uint8_t aa[6] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05};
-  const uint8_t spa[6] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15};
+  const uint8_t aa[6] = {0x02, 0x01, 0x02, 0x03, 0x04, 0x05};
+  const uint8_t spa[6] = {0x12, 0x11, 0x12, 0x13, 0x14, 0x15};
   std::array<uint8_t, 16> pmkid{};
   ASSERT_EQ(dot1x().Get_PMKID(pmk.data(), aa, spa, pmkid.data()), 0);
-  EXPECT_EQ(Bytes(pmkid.begin(), pmkid.end()), Hex("1f933bf55fcb38a86319c66fd0d28c67"));
+  EXPECT_EQ(Bytes(pmkid.begin(), pmkid.end()), Hex("53eb41a5cc7021387b6a9452eefde9b5"));
   // The two addresses are not interchangeable.
   std::array<uint8_t, 16> swapped{};
   ASSERT_EQ(dot1x().Get_PMKID(pmk.data(), spa, aa, swapped.data()), 0);
@@ -770,7 +767,7 @@ TEST_F(Dot1xSimTest, CertificateListsFillRowsOfSubjectAndIssuerPieces) {
 }
 
 TEST_F(Dot1xSimTest, CertificateListsFillAllTheirRowsWithTheLongestNames) {
-  std::string world = "[adapter]\ninstance = 0007\nname = Dudivo0\nmac = 00:0A:0B:0C:0D:0E\n";
+  std::string world = "[adapter]\ninstance = 0007\nname = Dudivo0\nmac = 02:0A:0B:0C:0D:0E\n";
   // The longest name a scenario takes: pieces of 500 bytes in all.
   std::string long_piece(248, 'x');
   for (int i = 0; i < 250; ++i) {
@@ -882,7 +879,7 @@ TEST_F(Dot1xSimTest, ExportWritesTheNamedFilesOrFailsForAKeyThatCannotLeave) {
 TEST_F(Dot1xSimTest, ExportFindsACertificateByTheProgramsCutOfItsName) {
   std::string subject = "a very long subject " + std::string(200, 'n');
   Load(
-      "[adapter]\ninstance = 0007\nname = Dudivo0\nmac = 00:0A:0B:0C:0D:0E\n"
+      "[adapter]\ninstance = 0007\nname = Dudivo0\nmac = 02:0A:0B:0C:0D:0E\n"
       "[certificate]\nstore = my\nsubject = " +
       subject + "\nissuer = Example Root CA\n");
   // The worker keeps 127 characters of each name.

@@ -74,8 +74,9 @@ TEST_F(StartupTest, FirstStartRunsInTheTrayAndClearsStaleRequests) {
         EXPECT_EQ(backend_.TrayIcons()[0].tip, kTitle);
         EXPECT_EQ(UserDword("DUDIvoExit"), 0u);
         EXPECT_EQ(UserDword("DUDIvoWakeUp"), 0u);
-        // The window search found nothing: the 200 ms wait of the second look passed before the window.
-        EXPECT_GE(clock_.NowMs() - started, 200u);
+        // The window search found nothing: the 200 ms wait of the second look, then the 1000 ms after the
+        // adapter opened, then this step's 50 ms. Each wait once, no more.
+        EXPECT_EQ(clock_.NowMs() - started, 200u + 1000u + 50u);
         EXPECT_EQ(Sheet().GetActiveIndex(), kStatusPageIndex);
       },
   });
@@ -144,7 +145,9 @@ TEST_F(StartupTest, LocalizedTitleWaitsAndIsRecorded) {
   uint64_t started = clock_.NowMs();
   uint64_t window_at = 0;
   EXPECT_EQ(Run({[&] { window_at = clock_.NowMs(); }}), StartOutcome::kRan);
-  EXPECT_GE(window_at - started, 2000u);
+  // The 2000 ms wait for a running instance to take the new title, in place of the second look's 200 ms; then
+  // the 1000 ms after the adapter opened.
+  EXPECT_EQ(window_at - started, 2000u + 1000u);
   EXPECT_EQ(ReadText(reg_.CurrentUser(), AppKey(), "KVConfigProgramTitle"), "Drahtlos-Werkzeug");
   EXPECT_EQ(UserDword("DUDIvoExit"), 0u);
 }
@@ -157,7 +160,8 @@ TEST_F(StartupTest, AnInstanceThatKeepsRunningIsNotJoinedByASecond) {
   EXPECT_EQ(Run({}), StartOutcome::kOtherKeptRunning);
   EXPECT_EQ(backend_.TopLevelWindows().size(), 0u);
   EXPECT_EQ(UserDword("DUDIvoExit"), 1u) << "the request stays for the running instance";
-  EXPECT_GE(clock_.NowMs() - started, 200u + 50u * 200u);
+  // The second look's 200 ms, then 50 waits of 200 ms for the gate.
+  EXPECT_EQ(clock_.NowMs() - started, 200u + 50u * 200u);
 
   other.reset();
   EXPECT_EQ(Run({}), StartOutcome::kRan);

@@ -146,8 +146,12 @@ FakeAdapter::FakeAdapter() {
   t.SetWLAP_FilterList = [](AdapterHandle*, const uint8_t* list, int32_t length) {
     return Call("SetWLAP_FilterList", Hex(list, static_cast<size_t>(length)));
   };
-  t.WL_RetrieveSiteSurveyData = [](AdapterHandle*, uint8_t*, int32_t length) {
-    return Call("WL_RetrieveSiteSurveyData", std::to_string(length));
+  t.WL_RetrieveSiteSurveyData = [](AdapterHandle*, uint8_t* buffer, int32_t length) {
+    FakeAdapter& fake = Current();
+    int32_t result = Call("WL_RetrieveSiteSurveyData", std::to_string(length));
+    if (result != -1)
+      std::copy_n(fake.survey_answer.begin(), std::min<size_t>(fake.survey_answer.size(), length), buffer);
+    return result;
   };
   t.ReadOid = [](AdapterHandle*, uint32_t oid, uint8_t* buffer, int32_t length) {
     FakeAdapter& fake = Current();

@@ -38,10 +38,11 @@ class FakeAdapter {
   std::vector<NICAdapterEntry> adapters;
   std::vector<uint8_t> supported_rates = {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24,
                                           0x30, 0x48, 0x60, 0x6C, 0,    0,    0,    0};
-  std::vector<uint8_t> bssid = {0x00, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
+  std::vector<uint8_t> bssid = {0x02, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
   std::vector<uint8_t> mac = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
   std::vector<uint8_t> ssid;
-  std::vector<uint8_t> oid_answer;  // copied into a ReadOid buffer on success
+  std::vector<uint8_t> oid_answer;     // copied into a ReadOid buffer on success
+  std::vector<uint8_t> survey_answer;  // copied into a site survey buffer on success
   uint32_t frames_sent = 0, frames_received = 0;
 
   static FakeAdapter& Current();

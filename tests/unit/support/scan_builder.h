@@ -17,12 +17,11 @@ namespace wlan::test {
 using Bytes = std::vector<uint8_t>;
 
 inline void PutLe16(Bytes& bytes, size_t offset, uint16_t value) {
-  bytes.at(offset) = static_cast<uint8_t>(value);
-  bytes.at(offset + 1) = static_cast<uint8_t>(value >> 8);
+  wlan::PutLe16(&bytes.at(offset + 1) - 1, value);
 }
 
 inline void PutLe32(Bytes& bytes, size_t offset, uint32_t value) {
-  for (size_t i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
+  wlan::PutLe32(&bytes.at(offset + 3) - 3, value);
 }
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -93,7 +92,7 @@ inline Bytes SsidElement(const std::string& ssid) {
 
 // One entry. Fields left alone describe a plain infrastructure network on channel 6.
 struct EntryFields {
-  std::array<uint8_t, 6> bssid{0x00, 0x0D, 0x0B, 0x1A, 0x2B, 0x3C};
+  std::array<uint8_t, 6> bssid{0x02, 0x0D, 0x0B, 0x1A, 0x2B, 0x3C};
   std::string ssid = "Network";
   uint32_t privacy = 0;
   int32_t rssi = -60;

@@ -97,7 +97,7 @@ TEST(ParseSecurityElementsTest, ElementsAndOverrides) {
        Concat({WpaElement(kTkip, kAkmDot1X), RsnElement(kCcmp, kAkmPsk)}),
        {true, true, kCcmp, kAkmPsk}},
       {"WMM changes nothing", Concat({RsnElement(kCcmp, kAkmPsk), wmm}), {false, true, kCcmp, kAkmPsk}},
-      {"other vendor OUI", MakeElement(221, {0x00, 0x10, 0x18, 0x01, 0x01, 0x00}), {}},
+      {"other vendor OUI", MakeElement(221, {0x02, 0x10, 0x18, 0x01, 0x01, 0x00}), {}},
       {"vendor element shorter than an OUI and type", MakeElement(221, {0x00, 0x50, 0xF2}), {}},
       {"first suite of each list counts",
        RsnElement(SuiteLists{{kCcmp, kTkip}, {kAkmPsk, kAkmDot1X}}),
@@ -296,7 +296,7 @@ class ScanListTest : public testing::Test {
 };
 
 TEST_F(ScanListTest, RowTextsOfOneNetwork) {
-  EntryFields fields{.bssid = {0x00, 0x0d, 0xa0, 0x0b, 0xc1, 0xff},
+  EntryFields fields{.bssid = {0x02, 0x0d, 0xa0, 0x0b, 0xc1, 0xff},
                      .ssid = "Office",
                      .privacy = 1,
                      .rssi = -72,
@@ -308,7 +308,7 @@ TEST_F(ScanListTest, RowTextsOfOneNetwork) {
   ASSERT_EQ(list.rows.size(), 1u);
   const ScanRow& row = list.rows[0];
   EXPECT_EQ(row.icon, NetworkIcon::kInfrastructure);
-  const char* columns[kScanColumns] = {"",   "00 0D A0 0B C1 FF", "Office", "WPA2PSK-AES",
+  const char* columns[kScanColumns] = {"",   "02 0D A0 0B C1 FF", "Office", "WPA2PSK-AES",
                                        "11", "802.11g",           "50%"};
   for (size_t column = 0; column < kScanColumns; ++column) EXPECT_EQ(row.ColumnText(column), columns[column]);
   EXPECT_EQ(row.ColumnText(kScanColumns), "");

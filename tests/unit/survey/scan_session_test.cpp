@@ -39,7 +39,6 @@ class ScanSessionTest : public test::AdapterFixture {
 TEST_F(ScanSessionTest, ResultsAreFetchedOnTheFifthTick) {
   session_.StartScan();
   EXPECT_EQ(fake_.calls, std::vector<std::string>{"WL_SiteSurveyStart()"});
-  EXPECT_EQ(session_.Buffer().size(), kScanBufferSize);
   for (int tick = 0; tick < 4; ++tick) session_.ScanTimerTick();
   EXPECT_EQ(fake_.CallsOf({"WL_RetrieveSiteSurveyData"}).size(), 0u);
   const uint64_t before = clock_.NowMs();
@@ -58,6 +57,24 @@ TEST_F(ScanSessionTest, AFailedFetchChangesNothing) {
   fake_.Queue("WL_RetrieveSiteSurveyData", {-1});
   EXPECT_FALSE(session_.RetrieveScanResults());
   EXPECT_TRUE(view_.events.empty()) << "the scanning text stays and no row changes";
+}
+
+// The rows the list shows are read back from the buffer (a connect takes the selected row's entry): neither a
+// new scan nor a failed fetch may take the entries from under them.
+TEST_F(ScanSessionTest, TheShownRowsKeepTheirEntries) {
+  fake_.survey_answer = test::ScanBuffer(
+      {test::EntryBytes({.ssid = "Home", .rssi = -40}), test::EntryBytes({.ssid = "Cafe", .rssi = -70})});
+  ASSERT_TRUE(session_.RetrieveScanResults());
+  ASSERT_EQ(view_.events.front(), "rows:2");
+  session_.StartScan();
+  fake_.Queue("WL_RetrieveSiteSurveyData", {-1});
+  EXPECT_FALSE(session_.RetrieveScanResults());
+  for (auto [row, ssid] : {std::pair<size_t, const char*>{0, "Home"}, {1, "Cafe"}}) {
+    std::optional<ScanEntry> entry = ScanEntryAt(session_.Buffer(), row);
+    ASSERT_TRUE(entry.has_value()) << row;
+    EXPECT_EQ(entry->ssid, ssid);
+  }
+  EXPECT_FALSE(ScanEntryAt(session_.Buffer(), 2).has_value()) << "a row beyond the entries";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/ascii_text.h"
 #include "ui/framework/menu.h"
 #include "ui/framework/ui.h"
 #include "ui/framework/window_dump.h"
@@ -45,12 +46,6 @@ std::optional<int> CloseAnswer(uint32_t type) {
   if (std::find(buttons.begin(), buttons.end(), kIdCancel) != buttons.end()) return kIdCancel;
   if (buttons.size() == 1) return kIdOk;
   return std::nullopt;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 uint64_t SaturatingAdd(uint64_t a, uint64_t b) {

@@ -21,17 +21,17 @@ namespace {
 using test::ProgramFixture;
 
 constexpr char kTitle[] = "Ostrel Brightlane Wireless Utility";
-constexpr char kIni[] = "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n";
+constexpr char kIni[] = "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_0A01\r\n";
 
 // One adapter of the program's kind; extra lines go into its record.
 std::string World(const std::string& system, const std::string& adapter, const std::string& networks) {
   return "[system]\n" + system +
          "\n[adapter]\ninstance = 0007\nname = {6A1D4C38-5B3E-4C8A-9E51-2F0A7D3B9C11}\n"
-         "matching-device-id = USB\\VID_0DB0&PID_6861\n" +
+         "matching-device-id = USB\\VID_F1E2&PID_0A01\n" +
          adapter + "\n" + networks;
 }
 std::string OpenNetwork(const std::string& extra = "") {
-  return "[network]\nssid = Open\nbssid = 00:1A:2B:3C:4D:10\nchannel = 6\nrssi = -55\n" + extra + "\n";
+  return "[network]\nssid = Open\nbssid = 02:1A:2B:3C:4D:10\nchannel = 6\nrssi = -55\n" + extra + "\n";
 }
 
 // ---------------------------------------------------------------- figures and texts
@@ -286,7 +286,7 @@ TEST_F(StatusPageTest, SignalIsClampedAndAveragedOverTheSamplesTaken) {
     SCOPED_TRACE(c.name);
     LoadScenario(
         World("", "sensitivity = -120",
-              "[network]\nssid = Open\nbssid = 00:1A:2B:3C:4D:10\nchannel = 6\nquality = 100\nrssi = " +
+              "[network]\nssid = Open\nbssid = 02:1A:2B:3C:4D:10\nchannel = 6\nquality = 100\nrssi = " +
                   std::to_string(c.rssi) + "\n"));
     std::vector<Step> steps;
     AddTicks(steps, 5, [&](int k) {
@@ -322,7 +322,7 @@ TEST_F(StatusPageTest, ChannelBeyondTheRegionIsShownAndStoredAsOne) {
   const Case cases[] = {{"16", "1"}, {"48", "13"}, {"32", "1"}, {nullptr, "1"}, {"64", "13"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reported_region ? c.reported_region : "stored region");
-    LoadScenario(World("", "", "[network]\nssid = Far\nbssid = 00:1A:2B:3C:4D:13\nchannel = 13\n"));
+    LoadScenario(World("", "", "[network]\nssid = Far\nbssid = 02:1A:2B:3C:4D:13\nchannel = 13\n"));
     std::vector<Step> steps;
     AddTicks(steps, 1, [&](int) {
       ASSERT_EQ(Box(status_ids::kLinkStatus), "Connected to Access Point.");
@@ -373,7 +373,7 @@ TEST_F(StatusPageTest, FailedQueriesLeaveTheirBoxesAsTheyWere) {
 
 TEST_F(StatusPageTest, ControlCharactersOfAnSSIDAreShownAsQuestionMarks) {
   LoadScenario(
-      World("", "", "[network]\nssid = \"Cafe\\x01\\x7F\"\nbssid = 00:1A:2B:3C:4D:10\nchannel = 6\n"));
+      World("", "", "[network]\nssid = \"Cafe\\x01\\x7F\"\nbssid = 02:1A:2B:3C:4D:10\nchannel = 6\n"));
   std::vector<Step> steps;
   AddTicks(steps, 1, [&](int) {
     EXPECT_EQ(Box(status_ids::kSSID), "Cafe??");
@@ -950,7 +950,7 @@ TEST_F(StatusPageTest, ShowBSSIDAddsTheAccessPointAddress) {
   LoadScenario(World("", "", OpenNetwork()));
   std::vector<Step> steps;
   AddTicks(steps, 1, [&](int) {
-    EXPECT_EQ(Box(status_ids::kLinkStatus), "Connected to Access Point. BSSID=00 1A 2B 3C 4D 10");
+    EXPECT_EQ(Box(status_ids::kLinkStatus), "Connected to Access Point. BSSID=02 1A 2B 3C 4D 10");
   });
   Run(steps);
 }
@@ -1063,7 +1063,7 @@ TEST_F(StatusPageTest, AdaptersOfAnotherKindSayNoCardAndLoseTheIcon) {
 
 TEST_F(StatusPageTest, PcmciaCardOpensAfterTwentyTicks) {
   WriteProgramFile("WlanUtility.INI",
-                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=PCMCIA\\DUDIVO-WLAN_CARD-6861\r\n");
+                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=PCMCIA\\DUDIVO-WLAN_CARD-0A01\r\n");
   LoadScenarioFile("pcmcia.scenario");
   std::vector<Step> steps;
   steps.push_back([&] {
