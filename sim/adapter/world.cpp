@@ -218,10 +218,14 @@ void World::SleepMs(uint32_t ms) {
   }
 }
 
-std::string World::CallLog() {
+std::string World::CallLog(bool with_args) {
   std::lock_guard lock(mutex_);
   std::string text;
-  for (const std::string& name : call_log_) text += name + "\n";
+  for (const LoggedCall& call : call_log_) {
+    text += call.name;
+    if (with_args && !call.args.empty()) text += " " + call.args;
+    text += "\n";
+  }
   return text;
 }
 
@@ -348,17 +352,21 @@ void World::ResetAdapter(Adapter& adapter) {
 
 // ---------------------------------------------------------------- gate
 
-World::Gate World::Enter(const char* name) {
+World::Gate World::Enter(const char* name, std::string args) {
   std::lock_guard lock(mutex_);
   EnsureLoadedLocked();
   if (call_log_.size() == kMaxCallLog) call_log_.pop_front();
-  call_log_.emplace_back(name);
+  call_log_.push_back({name, std::move(args)});
   Gate gate;
   if (auto all = faults_.find("*"); all != faults_.end()) gate.delay_ms = all->second.slow_ms;
   auto found = faults_.find(name);
   if (found == faults_.end()) return gate;
   Fault& fault = found->second;
   if (fault.slow_ms) gate.delay_ms = fault.slow_ms;
+  if (fault.succeed_first > 0) {
+    --fault.succeed_first;
+    return gate;
+  }
   if (fault.remaining != 0) {
     gate.fail = true;
     gate.value = fault.value;
@@ -1270,18 +1278,27 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
       faults_[call].slow_ms = static_cast<uint32_t>(*ms);
       return std::nullopt;
     }
-    if (call == "*" || words.size() < 2) return "fail CALL [N|always] [returns VALUE]";
+    constexpr const char* kUsage = "fail CALL [N|always] [after M] [returns VALUE]";
+    if (call == "*" || words.size() < 2) return kUsage;
     Fault fault = faults_[call];
     fault.remaining = -1;
+    fault.succeed_first = 0;
     fault.value.reset();
     size_t next = 2;
-    if (next < words.size() && Lower(words[next]) != "returns") {
+    if (next < words.size() && Lower(words[next]) != "returns" && Lower(words[next]) != "after") {
       if (Lower(words[next]) != "always") {
         auto count = ParseInteger(words[next]);
         if (!count || *count < 1 || *count > 1000000000) return "fail CALL [N|always]: N is a count from 1";
         fault.remaining = *count;
       }
       ++next;
+    }
+    if (next < words.size() && Lower(words[next]) == "after") {
+      auto successes = next + 1 < words.size() ? ParseInteger(words[next + 1]) : std::nullopt;
+      if (!successes || *successes < 0 || *successes > 1000000000)
+        return "fail CALL ... after M: M is a count of successes from 0";
+      fault.succeed_first = *successes;
+      next += 2;
     }
     if (next < words.size()) {
       int64_t number = 0;
@@ -1291,7 +1308,7 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
         ok = parsed.has_value();
         if (ok) number = *parsed;
       }
-      if (!ok || number < INT32_MIN || number > INT32_MAX) return "fail CALL [N|always] [returns VALUE]";
+      if (!ok || number < INT32_MIN || number > INT32_MAX) return kUsage;
       fault.value = static_cast<int32_t>(number);
     }
     faults_[call] = fault;

@@ -56,7 +56,8 @@ class World {
   void SetClock(const WlanSimClock* clock);
   uint64_t NowMs();
   void SleepMs(uint32_t ms);
-  std::string CallLog();
+  // One call a line: its name, and with with_args its arguments after a blank.
+  std::string CallLog(bool with_args = false);
   void ClearCallLog();
   std::string DriverKeysReg();
 
@@ -66,7 +67,7 @@ class World {
     bool fail = false;
     std::optional<int32_t> value;  // the failure value the fault names, else the export's own
   };
-  Gate Enter(const char* name);
+  Gate Enter(const char* name, std::string args = {});
 
   // The exports' behaviour.
   int32_t ListAdapters(NICAdapterEntry* entries, int32_t capacity);
@@ -115,7 +116,8 @@ class World {
   struct NetworkState;
   struct Adapter;
   struct Fault {
-    int64_t remaining = 0;  // -1: always
+    int64_t remaining = 0;      // -1: always
+    int64_t succeed_first = 0;  // calls that still succeed before the failures begin
     std::optional<int32_t> value;
     uint32_t slow_ms = 0;
   };
@@ -145,7 +147,11 @@ class World {
   std::vector<std::unique_ptr<NetworkState>> networks_;
   std::vector<Certificate> certificates_;
   std::map<std::string, Fault> faults_;
-  std::deque<std::string> call_log_;
+  struct LoggedCall {
+    const char* name;
+    std::string args;
+  };
+  std::deque<LoggedCall> call_log_;
   bool loaded_ = false;
   uint32_t next_generation_ = 1;
   uint64_t associations_ = 0;

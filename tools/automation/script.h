@@ -19,6 +19,7 @@ enum class Op {
   kRegistry,
   kScenario,
   kArgs,
+  kStallLimit,
   kStart,
   // Input.
   kAdvance,
@@ -37,10 +38,14 @@ enum class Op {
   kTray,
   kChoose,
   kAnswer,
+  kSend,
+  kSysCommand,
   // The world and further instances.
   kSim,
+  kReg,
   kSecondStart,
   kClearCalls,
+  kMarkTime,
   // Checks.
   kExpectText,
   kExpectEnabled,
@@ -54,6 +59,7 @@ enum class Op {
   kExpectIcon,
   kExpectPicture,
   kExpectValue,
+  kExpectSamples,
   kExpectMsgBox,
   kExpectNoMsgBox,
   kExpectReg,
@@ -62,8 +68,12 @@ enum class Op {
   kExpectMenu,
   kExpectWindow,
   kExpectCalls,
+  kExpectCall,
   kExpectShell,
   kExpectNoShell,
+  kExpectTime,
+  kExpectElapsed,
+  kExpectNowhere,
   kDump,
 };
 
@@ -108,6 +118,10 @@ enum class Mode {
   kCloseBox,   // answer close
   kEnabled,    // expect menu TEXT enabled
   kGrayed,     // expect menu TEXT grayed
+  kAnyIcon,    // expect tray any
+  kSet,        // reg set
+  kDelete,     // reg delete
+  kDeleteKey,  // reg delete-key
 };
 
 struct Command {
@@ -117,13 +131,16 @@ struct Command {
   // The command's number: milliseconds, row, index, check state, steps, key code, page, button, menu command,
   // mouse message, expected count, selection, picture or value.
   std::optional<int64_t> number;
-  std::optional<int64_t> column;  // expect cell
+  std::optional<int64_t> column;  // expect cell; the upper bound of expect time and elapsed
   // A file, typed or expected text, the sim command line, a registry key path.
   std::string text;
   // A caption, tooltip, shell parameters, registry value name, or the name a language file is copied as.
   std::optional<std::string> extra;
-  std::vector<std::string> words;  // args, second-start args, call names
+  std::vector<std::string> words;  // args, second-start args, call names, a call's name and arguments
+  // expect samples: the values; send: the message, wparam and lparam.
+  std::vector<int64_t> numbers;
   Mode mode = Mode::kNone;
+  bool negated = false;  // expect not ...: holds when the check does not
 };
 
 struct Script {

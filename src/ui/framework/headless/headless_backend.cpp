@@ -162,12 +162,22 @@ Input Input::DismissMenu() {
 Input Input::Tray(uint32_t mouse_message) {
   return Make(Kind::kTray, {}, mouse_message);
 }
+Input Input::SysCommand(InputTarget window, uint32_t command) {
+  return Make(Kind::kSysCommand, std::move(window), command);
+}
+Input Input::Message(InputTarget window, uint32_t message, WParam wparam, LParam lparam) {
+  Input input = Make(Kind::kMessage, std::move(window), message);
+  input.wparam = wparam;
+  input.lparam = lparam;
+  return input;
+}
 
 std::string Input::Describe() const {
   static constexpr const char* kNames[] = {
-      "advance", "click", "click-row", "dblclick", "rclick", "select",    "type",   "check",   "blur", "key",
-      "spin",    "page",  "close",     "minimize", "answer", "close-box", "choose", "dismiss", "tray"};
-  static_assert(std::size(kNames) == static_cast<size_t>(Kind::kTray) + 1);
+      "advance", "click",     "click-row", "dblclick", "rclick", "select",     "type",
+      "check",   "blur",      "key",       "spin",     "page",   "close",      "minimize",
+      "answer",  "close-box", "choose",    "dismiss",  "tray",   "syscommand", "send"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Kind::kMessage) + 1);
   std::string out = kNames[static_cast<size_t>(kind)];
   if (!target.label.empty()) out += ' ' + target.label;
   switch (kind) {
@@ -180,6 +190,9 @@ std::string Input::Describe() const {
       break;
     case Kind::kType:
       out += ' ' + Quoted(text);
+      break;
+    case Kind::kMessage:
+      out += ' ' + std::to_string(number) + ' ' + std::to_string(wparam) + ' ' + std::to_string(lparam);
       break;
     default:
       out += ' ' + std::to_string(number);
@@ -374,6 +387,15 @@ void HeadlessBackend::Apply(const Input& input) {
     case Input::Kind::kTray:
       result = MenuOpen() ? InputResult::Refused("a menu is open") : ApplyTray(input);
       break;
+    case Input::Kind::kMessage:
+      // Not the user's: it reaches its window whatever box or menu is open, as the open one's loop dispatches
+      // it.
+      if (CWnd* wnd = input.target.Resolve()) {
+        result = user_input::Message(*wnd, static_cast<uint32_t>(input.number), input.wparam, input.lparam);
+      } else {
+        result = InputResult::Refused("no window " + input.target.label);
+      }
+      break;
     default:
       if (MessageBoxOpen()) {
         result = InputResult::Refused("a message box is open");
@@ -418,6 +440,8 @@ InputResult HeadlessBackend::ApplyWindowInput(const Input& input) {
       return user_input::Close(*wnd);
     case Input::Kind::kMinimize:
       return user_input::Minimize(*wnd);
+    case Input::Kind::kSysCommand:
+      return user_input::SysCommand(*wnd, static_cast<uint32_t>(input.number));
     default:
       return InputResult::Refused("not a window input");
   }

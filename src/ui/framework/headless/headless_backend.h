@@ -64,12 +64,16 @@ struct Input {
     kChoose,           // the open menu: number is the command
     kDismissMenu,      // the open menu goes away without a choice
     kTray,             // number is the mouse message (kWmLButtonDown, kWmRButtonDown, kWmLButtonDblClk)
+    kSysCommand,       // a system-menu command (number: SC_...) to the target's top-level window
+    kMessage,  // number sent with wparam and lparam to the target, as the system or another program would
   };
 
   Kind kind = Kind::kAdvance;
   InputTarget target;
   int64_t number = 0;
   std::string text;
+  WParam wparam = 0;
+  LParam lparam = 0;
 
   static Input Advance(uint64_t ms);
   static Input Click(InputTarget target);
@@ -93,6 +97,8 @@ struct Input {
   static Input TrayRight() { return Tray(kWmRButtonDown); }
   static Input TrayDouble() { return Tray(kWmLButtonDblClk); }
   static Input Tray(uint32_t mouse_message);
+  static Input SysCommand(InputTarget window, uint32_t command);
+  static Input Message(InputTarget window, uint32_t message, WParam wparam, LParam lparam);
 
   // "click dlg 226:1", "answer 6": for logs.
   std::string Describe() const;
