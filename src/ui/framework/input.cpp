@@ -326,7 +326,7 @@ InputResult SysCommand(CWnd& target, uint32_t command) {
   return InputResult::Ok();
 }
 
-InputResult Message(CWnd& target, uint32_t message, WParam wparam, LParam lparam) {
+InputResult SendRaw(CWnd& target, uint32_t message, WParam wparam, LParam lparam) {
   Ui::DispatchScope scope(*target.GetUi());
   target.SendMessage(message, wparam, lparam);
   return InputResult::Ok();

@@ -55,7 +55,7 @@ InputResult Minimize(CWnd& target);
 InputResult SysCommand(CWnd& target, uint32_t command);
 // A message sent to target as the system or another program would: no user reaches it, so no state of the
 // window refuses it.
-InputResult Message(CWnd& target, uint32_t message, WParam wparam, LParam lparam);
+InputResult SendRaw(CWnd& target, uint32_t message, WParam wparam, LParam lparam);
 // Hands an input message to the PreTranslateMessage chain; true if something swallowed it.
 bool PreTranslate(CWnd& target, uint32_t message, WParam wparam, LParam lparam);
 

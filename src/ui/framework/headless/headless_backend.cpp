@@ -391,7 +391,7 @@ void HeadlessBackend::Apply(const Input& input) {
       // Not the user's: it reaches its window whatever box or menu is open, as the open one's loop dispatches
       // it.
       if (CWnd* wnd = input.target.Resolve()) {
-        result = user_input::Message(*wnd, static_cast<uint32_t>(input.number), input.wparam, input.lparam);
+        result = user_input::SendRaw(*wnd, static_cast<uint32_t>(input.number), input.wparam, input.lparam);
       } else {
         result = InputResult::Refused("no window " + input.target.label);
       }
