@@ -139,6 +139,13 @@ size_t LineOfInput(const std::string& described) {
   return line;
 }
 
+CWnd* NthGraph(CWnd& window, int index) {
+  for (CWnd* child : window.Children()) {
+    if (child->Kind() == WindowKind::kHistoryGraph && child->IsWindow() && index-- == 0) return child;
+  }
+  return nullptr;
+}
+
 CWnd* FindPage(CWnd& parent, int template_id) {
   for (CWnd* child : parent.Children()) {
     if (child->Kind() == WindowKind::kPage && child->TemplateId() == template_id && child->IsWindow())
@@ -390,6 +397,11 @@ CWnd* Runner::Resolve(const Command& c) {
     Fail(c.line, "no window " + c.target.window.written);
     return nullptr;
   }
+  if (c.target.graph) {
+    CWnd* graph = NthGraph(*window, *c.target.graph);
+    if (!graph) Fail(c.line, c.target.window.written + " has no graph." + std::to_string(*c.target.graph));
+    return graph;
+  }
   if (c.target.control == 0) return window;
   CWnd* control = window->GetDlgItem(c.target.control);
   if (!control) Fail(c.line, c.target.window.written + " has no control " + std::to_string(c.target.control));
@@ -417,7 +429,12 @@ bool Runner::QueueInput(const Command& c) {
     default: {
       if (!Resolve(c)) return false;
       WindowRef ref = c.target.window;
-      InputTarget target{[this, ref] { return FindWindow(ref); }, c.target.control, c.target.Describe() + at};
+      std::optional<int> graph = c.target.graph;
+      InputTarget target{[this, ref, graph]() -> CWnd* {
+                           CWnd* window = FindWindow(ref);
+                           return window && graph ? NthGraph(*window, *graph) : window;
+                         },
+                         c.target.control, c.target.Describe() + at};
       int number = static_cast<int>(c.number.value_or(0));
       switch (c.op) {
         case Op::kClick:

@@ -176,7 +176,12 @@ Target ParseTarget(const Token& token) {
   target.window = ParseWindow(text.substr(0, colon));
   if (colon != std::string_view::npos) {
     std::string_view id = text.substr(colon + 1);
-    if (std::optional<int> named = ControlIdByName(id)) {
+    if (id.starts_with("graph.")) {
+      std::optional<int64_t> index = ParseNumber(id.substr(6));
+      if (!index || *index < 0 || *index > 255 || id.substr(6).starts_with('-'))
+        throw LineError{"unknown control \"" + std::string(id) + "\""};
+      target.graph = static_cast<int>(*index);
+    } else if (std::optional<int> named = ControlIdByName(id)) {
       target.control = *named;
     } else if (std::optional<int64_t> number = ParseNumber(id); number && *number >= 0 && *number <= 0xFFFF) {
       target.control = static_cast<int>(*number);
@@ -775,7 +780,11 @@ bool IsCheck(Op op) {
 
 std::string Target::Describe() const {
   std::string out = window.written;
-  if (control != 0) out += ":" + std::to_string(control);
+  if (graph) {
+    out += ":graph." + std::to_string(*graph);
+  } else if (control != 0) {
+    out += ":" + std::to_string(control);
+  }
   return out;
 }
 

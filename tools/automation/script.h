@@ -98,7 +98,9 @@ struct WindowRef {
 struct Target {
   WindowRef window;
   int control = 0;  // 0: the window itself
-  // "survey:1040", "main".
+  // W:graph.N: the window's Nth history graph (they have no control id), from 0 in the order they were made.
+  std::optional<int> graph;
+  // "survey:1040", "main", "status:graph.1".
   std::string Describe() const;
 };
 

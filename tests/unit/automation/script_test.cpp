@@ -151,6 +151,11 @@ TEST(AutomationParse, WindowAndControlNames) {
     EXPECT_EQ(command.target.window.template_id, c.template_id) << c.line;
     EXPECT_EQ(command.target.control, c.control) << c.line;
   }
+  Command graph = ParseOne("expect samples status:graph.1 5");
+  EXPECT_EQ(graph.target.graph, 1);
+  EXPECT_EQ(graph.target.control, 0);
+  EXPECT_EQ(graph.target.Describe(), "status:graph.1");
+  EXPECT_FALSE(ParseOne("click status:1001").target.graph);
   EXPECT_EQ(ParseOne("click survey:1040").target.Describe(), "survey:1040");
   EXPECT_EQ(ParseOne("click main:0").target.Describe(), "main");
 }
@@ -412,6 +417,9 @@ TEST(AutomationParse, MistakesGiveTheirLineAndWhy) {
       {"window number too big", "start\nclick 70000:1\n", 2, "unknown window \"70000\""},
       {"unknown control", "start\nclick main:IDMAYBE\n", 2, "unknown control \"IDMAYBE\""},
       {"control too big", "start\nclick main:65536\n", 2, "unknown control \"65536\""},
+      {"graph without a number", "expect value status:graph.x 1\n", 1, "unknown control \"graph.x\""},
+      {"graph below 0", "expect value status:graph.-1 1\n", 1, "unknown control \"graph.-1\""},
+      {"graph without an index", "expect value status:graph. 1\n", 1, "unknown control \"graph.\""},
       {"quoted window", "start\nclick \"main:1\"\n", 2, "not a quoted text"},
       {"missing argument", "start\ntype general:1001\n", 2, "usage: type W:ID TEXT"},
       {"extra argument", "start\nblur general:1001 x\n", 2, "usage: blur W:ID"},
