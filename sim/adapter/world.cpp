@@ -1211,9 +1211,54 @@ bool World::Command(std::string_view command, std::string& reply) {
   std::vector<std::string> words = SplitTokens(command);
   std::lock_guard lock(mutex_);
   EnsureLoadedLocked();
+  if (!words.empty() && Lower(words[0]) == "query") {
+    std::optional<std::string> answer = Query(words, NowMs(), reply);
+    if (answer) reply = *answer;
+    return answer.has_value();
+  }
   auto error = RunCommand(words, NowMs());
   reply = error ? *error : "ok";
   return !error;
+}
+
+std::optional<std::string> World::Query(const std::vector<std::string>& words, uint64_t now,
+                                        std::string& error) {
+  constexpr const char* kUsage = "query radio|link|channel|present [ADAPTER]";
+  std::string what = words.size() >= 2 && words.size() <= 3 ? Lower(words[1]) : "";
+  if (what != "radio" && what != "link" && what != "channel" && what != "present") {
+    error = kUsage;
+    return std::nullopt;
+  }
+  std::vector<Adapter*> chosen = Select(words, 2, error);
+  if (!error.empty()) return std::nullopt;
+  if (chosen.empty()) {
+    error = "no adapter";
+    return std::nullopt;
+  }
+  Adapter& adapter = *chosen.front();
+  if (what == "present") return adapter.present ? "yes" : "no";
+  if (what == "radio") return adapter.radio_on ? "on" : "off";
+  if (what == "channel") return std::to_string(adapter.At(Setting::kChannel));
+  // A look changes nothing: a link the next call would find dropped counts as none already.
+  const NetworkState* net =
+      adapter.present && adapter.radio_on && adapter.link ? FindNetwork(adapter.link->bssid) : nullptr;
+  if (!net || !Heard(adapter, net->setup, now)) return "none";
+  // Quoted as the automation scripts write texts.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (uint8_t c : net->setup.ssid) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+  }
+  return out + "\"";
 }
 
 std::optional<std::string> World::RunCommand(const std::vector<std::string>& words, uint64_t now) {

@@ -137,6 +137,8 @@ class World {
   std::pair<uint64_t, uint64_t> Counters(const Adapter& adapter, uint64_t now) const;
   const std::array<uint8_t, 32>& PreSharedKey(NetworkState& net);
   std::optional<std::string> RunCommand(const std::vector<std::string>& words, uint64_t now);
+  // "query WHAT [ADAPTER]": the answer, or nullopt with the reason in error.
+  std::optional<std::string> Query(const std::vector<std::string>& words, uint64_t now, std::string& error);
   std::vector<Adapter*> Select(const std::vector<std::string>& words, size_t from, std::string& error);
   int32_t TakeFrame(Adapter& adapter, uint8_t* buffer, int32_t length);
   std::string CertificateText() const;

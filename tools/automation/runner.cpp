@@ -592,6 +592,21 @@ void Runner::CheckOnce(const Command& c) {
     case Op::kExpectNowhere:
       ExpectNowhere(c);
       return;
+    case Op::kExpectWorld: {
+      std::string reply;
+      if (!sim_.Command(c.text, reply)) {
+        Fail(c.line, "the stand-in refused \"" + c.text + "\": " + reply);
+        return;
+      }
+      std::string error;
+      std::optional<std::vector<Token>> words = Tokenize(reply, error);
+      std::string got = words && words->size() == 1 ? (*words)[0].text : reply;
+      if (got != c.words.front()) {
+        Fail(c.line,
+             "expected world " + c.text.substr(6) + " " + Quoted(c.words.front()) + ", got " + Quoted(got));
+      }
+      return;
+    }
     default:
       if (CWnd* wnd = Resolve(c)) CheckControl(c, *wnd);
       return;

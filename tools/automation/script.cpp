@@ -657,6 +657,18 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
           c.text = a[0].text;
           if (c.text.empty()) throw LineError{"an empty text is everywhere"};
         }}},
+      {"world",
+       {Op::kExpectWorld,
+        [](Command& c, Args a, std::string_view line) {
+          constexpr std::string_view kUsage = "expect world radio|link|channel|present [ADAPTER] VALUE";
+          Count(a, 2, 3, kUsage);
+          if (a[0].quoted || (a[0].text != "radio" && a[0].text != "link" && a[0].text != "channel" &&
+                              a[0].text != "present"))
+            throw LineError{"usage: " + std::string(kUsage)};
+          // The stand-in answers "query WHAT [ADAPTER]"; the adapter goes as written, quotes and all.
+          c.text = "query " + std::string(line.substr(a[0].begin, a[a.size() - 2].end - a[0].begin));
+          c.words = {a.back().text};
+        }}},
       {"shell",
        {Op::kExpectShell,
         [](Command& c, Args a, auto) {
@@ -775,7 +787,7 @@ bool IsInput(Op op) {
 }
 
 bool IsCheck(Op op) {
-  return op >= Op::kExpectText && op <= Op::kExpectNowhere;
+  return op >= Op::kExpectText && op <= Op::kExpectWorld;
 }
 
 std::string Target::Describe() const {

@@ -74,6 +74,7 @@ enum class Op {
   kExpectTime,
   kExpectElapsed,
   kExpectNowhere,
+  kExpectWorld,
   kDump,
 };
 

@@ -348,6 +348,16 @@ TEST(AutomationParse, WorldChangesRawInputTimeAndLooseChecks) {
       {.line = "expect not tray none", .op = Op::kExpectTray, .mode = Mode::kNoIcon, .negated = true},
       {.line = "expect not time 0..999", .op = Op::kExpectTime, .number = 0, .column = 999, .negated = true},
       {.line = "stall-limit 500", .op = Op::kStallLimit, .number = 500},
+      {.line = "expect world radio off", .op = Op::kExpectWorld, .text = "query radio", .words = {"off"}},
+      {.line = R"(expect world link  "Dudivo0"   "Guest Net")",
+       .op = Op::kExpectWorld,
+       .text = R"(query link  "Dudivo0")",
+       .words = {"Guest Net"}},
+      {.line = "expect not world present no",
+       .op = Op::kExpectWorld,
+       .text = "query present",
+       .words = {"no"},
+       .negated = true},
   };
   for (const FormCase& c : cases) {
     Command command = ParseOne(c.line);
@@ -486,6 +496,9 @@ TEST(AutomationParse, MistakesGiveTheirLineAndWhy) {
       {"not of a message box", "expect not msgbox \"x\"\n", 1, "cannot be negated"},
       {"not of calls", "expect not calls X\n", 1, "cannot be negated"},
       {"not of nowhere", "expect not nowhere x\n", 1, "cannot be negated"},
+      {"world without a value", "expect world radio\n", 1, "usage: expect world"},
+      {"world of an unknown thing", "expect world weather sunny\n", 1, "usage: expect world"},
+      {"world with too much", "expect world link a b c\n", 1, "usage: expect world"},
       {"stall limit too short", "stall-limit 10\n", 1, "outside 100..3600000"},
       {"stall limit after start", "start\nstall-limit 1000\n", 2, "setup comes before"},
   };

@@ -880,6 +880,39 @@ TEST_F(SimAdapterTest, RegionCommandChangesTheChannels) {
   EXPECT_EQ(lib().QueryWL_ConnectState(&h), 1);
 }
 
+TEST_F(SimAdapterTest, QueriesTellTheWorldWithoutChangingIt) {
+  Load(kJoinWorld);
+  AdapterHandle h = Open();
+  Configure(h, 1, 0, 0);
+  Bytes key = Hex("0102030405");
+  ASSERT_EQ(lib().SetWL_WriteKey(&h, 0, 0, 1, key.data()), 0);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* query;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"radio at first", [] {}, "query radio", "on"},
+      {"no link yet", [] {}, "query link", "none"},
+      {"present", [] {}, "query present", "yes"},
+      {"the link's network, quoted", [&] { ASSERT_EQ(Join(h, "Wep"), 0); }, "query link", "\"Wep\""},
+      {"its channel", [] {}, "query channel", "11"},
+      {"an adapter by name", [] {}, "query radio Dudivo0", "on"},
+      {"radio off", [&] { ASSERT_EQ(lib().SetWL_KVRadioState(&h, 0), 0); }, "query radio", "off"},
+      {"radio off has no link", [] {}, "query link", "none"},
+      {"unplugged", [&] { Command("unplug"); }, "query present", "no"},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    control().clear_call_log();
+    EXPECT_EQ(Command(c.query), c.answer) << c.name;
+    EXPECT_EQ(CallLog(), "") << c.name;
+  }
+  EXPECT_NE(CommandError("query weather").find("query radio|link|channel|present"), std::string::npos);
+  EXPECT_NE(CommandError("query radio Nobody").find("no adapter"), std::string::npos);
+}
+
 TEST_F(SimAdapterTest, TheCallLogNamesEveryExportCallInOrder) {
   Load(kOneAdapter);
   AdapterHandle h = Open();
