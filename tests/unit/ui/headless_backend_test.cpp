@@ -122,6 +122,36 @@ TEST_F(HeadlessTest, AnAdvanceEndsOnlyWhenNoTimerIsDue) {
   EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t1@600", "t2@600"}));
 }
 
+class HeadlessDeathTest : public HeadlessTest {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(HeadlessDeathTest, TimerHandlersThatLastTheirPeriodFailTheRunAtOnce) {
+  struct Case {
+    const char* name;
+    uint32_t handler_ms;
+    bool hangs;
+  };
+  const Case cases[] = {{"a period", 100, true}, {"longer", 150, true}, {"just under", 99, false}};
+  for (const Case& c : cases) {
+    auto run = [&] {
+      Ticker ticker(ui_, journal_, clock_, "Busy");
+      ticker.on_timer = [&](uint32_t) { clock_.SleepMs(c.handler_ms); };
+      ticker.SetTimer(3, 100);
+      backend_.Advance(1000);
+      ticker.KillTimer(3);
+    };
+    if (c.hangs) {
+      EXPECT_DEATH(run(), "timer 3 of \"Busy\" fired 100 times in a row .* the program never waits for input")
+          << c.name;
+    } else {
+      run();
+      EXPECT_EQ(clock_.NowMs(), 1099u) << c.name;  // the last tick, at 1000, lasted 99 ms
+    }
+  }
+}
+
 TEST_F(HeadlessTest, TimerPeriodsBelowTenMillisecondsAreTen) {
   Ticker ticker(ui_, journal_, clock_);
   EXPECT_EQ(ticker.SetTimer(7, 1), 7u);

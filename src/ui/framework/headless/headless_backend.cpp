@@ -279,8 +279,20 @@ void HeadlessBackend::Run(Wait& wait) {
     if (Timer* timer = EarliestDue(now)) {
       CWnd* window = timer->window;
       uint32_t id = timer->id;
-      timer->due = SaturatingAdd(now, timer->period);
+      uint32_t period = timer->period;
+      timer->due = SaturatingAdd(now, period);
       window->SendMessage(kWmTimer, id, 0);
+      if (clock_.NowMs() < SaturatingAdd(now, period)) {
+        late_timer_runs_ = 0;
+      } else if (++late_timer_runs_ >= kLateTimerLimit) {
+        std::string caption = window->IsWindow() ? window->GetWindowText() : std::string("a gone window");
+        std::fprintf(
+            stderr,
+            "headless UI: timer %u of \"%s\" fired %u times in a row up to %llu ms, each handler lasting "
+            "its period (%u ms) or longer: the program never waits for input\n",
+            id, caption.c_str(), kLateTimerLimit, static_cast<unsigned long long>(clock_.NowMs()), period);
+        std::abort();
+      }
       continue;
     }
     if (has_target) {

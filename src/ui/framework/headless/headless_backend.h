@@ -148,6 +148,9 @@ class HeadlessBackend final : public UiBackend {
   // A bound on messages handled at one moment with no input taken: a handler that keeps posting to itself
   // fails the run instead of hanging it.
   static constexpr uint64_t kRunawayLimit = 1000000;
+  // Timer handlers in a row that each lasted their period, so that the timer was due again at once and the
+  // loop never came to input: the program hangs as a tray utility would, and the run fails at once.
+  static constexpr uint32_t kLateTimerLimit = 100;
 
   // The constructing thread is the user-interface thread and must drive clock.
   explicit HeadlessBackend(VirtualClock& clock);
@@ -238,7 +241,10 @@ class HeadlessBackend final : public UiBackend {
   InputResult ApplyTray(const Input& input);
   Wait* Innermost(WaitKind kind);
   void Log(const Input& input, const InputResult& result);
-  void Progress() { steps_without_progress_ = 0; }
+  void Progress() {
+    steps_without_progress_ = 0;
+    late_timer_runs_ = 0;
+  }
   void Step();
   void Forget(CWnd& wnd);
 
@@ -263,6 +269,7 @@ class HeadlessBackend final : public UiBackend {
   std::vector<std::string> stalls_;
   std::vector<TrayIconState> tray_;
   uint64_t steps_without_progress_ = 0;
+  uint32_t late_timer_runs_ = 0;
 };
 
 }  // namespace wlan
