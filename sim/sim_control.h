@@ -67,6 +67,10 @@ WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_ClearCallLog(void);
 /* The driver keys that discovery reads, as REGEDIT4 text for HKEY_LOCAL_MACHINE; returns the length needed.
  */
 WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_DriverKeysReg(char* out, int32_t out_size);
+/* For the 802.1X stand-in, before each of its exports: waits as a `slow` fault says, then returns 1 when a
+ * `fail` fault makes the call fail (*value set to the fault's value when it names one, else left alone), else
+ * 0. */
+WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_OtherCall(const char* name, int32_t* value);
 
 #ifdef __cplusplus
 }

@@ -304,6 +304,16 @@ void WLAN_CDECL DudivoSim_ClearCallLog(void) {
   World::Instance().ClearCallLog();
 }
 
+int32_t WLAN_CDECL DudivoSim_OtherCall(const char* name, int32_t* value) {
+  if (!name) return 0;
+  World& world = World::Instance();
+  World::Gate gate = world.EnterOther(name);
+  if (gate.delay_ms) world.SleepMs(gate.delay_ms);
+  if (!gate.fail) return 0;
+  if (value && gate.value) *value = *gate.value;
+  return 1;
+}
+
 int32_t WLAN_CDECL DudivoSim_DriverKeysReg(char* out, int32_t out_size) {
   return CopyOut(World::Instance().DriverKeysReg(), out, out_size);
 }

@@ -12,15 +12,17 @@
 #include "access_point.h"
 #include "driver_keys.h"
 #include "module_path.h"
+#include "security/dot1x_abi.h"
 #include "wpa/wpa_crypto.h"
 
 namespace wlan::sim {
 
 namespace {
 
+// Faults may name the 802.1X stand-in's exports too: it asks this library before each call.
 constexpr const char* kExportNames[] = {
 #define WLAN_EXPORT_NAME(ret, name, params) #name,
-    WLAN_ADAPTER_EXPORTS(WLAN_EXPORT_NAME)
+    WLAN_ADAPTER_EXPORTS(WLAN_EXPORT_NAME) WLAN_DOT1X_EXPORTS(WLAN_EXPORT_NAME)
 #undef WLAN_EXPORT_NAME
 };
 
@@ -357,6 +359,16 @@ World::Gate World::Enter(const char* name, std::string args) {
   EnsureLoadedLocked();
   if (call_log_.size() == kMaxCallLog) call_log_.pop_front();
   call_log_.push_back({name, std::move(args)});
+  return FaultOf(name);
+}
+
+World::Gate World::EnterOther(const char* name) {
+  std::lock_guard lock(mutex_);
+  EnsureLoadedLocked();
+  return FaultOf(name);
+}
+
+World::Gate World::FaultOf(const char* name) {
   Gate gate;
   if (auto all = faults_.find("*"); all != faults_.end()) gate.delay_ms = all->second.slow_ms;
   auto found = faults_.find(name);

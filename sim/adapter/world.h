@@ -68,6 +68,8 @@ class World {
     std::optional<int32_t> value;  // the failure value the fault names, else the export's own
   };
   Gate Enter(const char* name, std::string args = {});
+  // The same for an export of the 802.1X stand-in, which is not logged here.
+  Gate EnterOther(const char* name);
 
   // The exports' behaviour.
   int32_t ListAdapters(NICAdapterEntry* entries, int32_t capacity);
@@ -123,6 +125,7 @@ class World {
   };
 
   void EnsureLoadedLocked();
+  Gate FaultOf(const char* name);
   void Install(Scenario scenario);
   void ResetAdapter(Adapter& adapter);
   Adapter* Resolve(const AdapterHandle* h, uint64_t now);
