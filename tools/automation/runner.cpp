@@ -207,6 +207,7 @@ bool Runner::Setup() {
   env_->clock.SetStallLimit(std::chrono::milliseconds(kDefaultStallLimitMs));
   for (const Command& c : script_.commands) {
     if (c.op == Op::kStallLimit) env_->clock.SetStallLimit(std::chrono::milliseconds(*c.number));
+    if (c.op == Op::kThreadBoxes) env_->backend.SetHoldThreadBoxes(*c.number == 1);
   }
 
   const Command* program_dir = nullptr;
@@ -286,6 +287,7 @@ ExitCode Runner::Run() {
   if (!Setup()) return kScriptError;
   env_->backend.SetIdleHook([this] { OnIdle(); });
   RunLines(false);
+  ReleaseThreadBoxes();
   CollectInputs();
   CollectStalls();
   env_->backend.SetIdleHook(nullptr);
@@ -343,7 +345,17 @@ void Runner::RunLines(bool program_waits) {
   }
   if (program_waits) {
     script_ended_ = true;
+    ReleaseThreadBoxes();
     EndInnermost();
+  }
+}
+
+void Runner::ReleaseThreadBoxes() {
+  // A thread held in its box would keep the program from ending: it gets the default button.
+  if (size_t held = env_->backend.ReleaseThreadBoxes(); held > 0) {
+    notes_ << settings_.script_name << ": after the last line, " << held
+           << " message box(es) of another thread still waited for an answer; the driver gave their default "
+              "button\n";
   }
 }
 

@@ -91,6 +91,7 @@ class Runner {
   // Runs lines from the current one; inside the program's wait it stops after queueing an input.
   void RunLines(bool program_waits);
   void EndInnermost();
+  void ReleaseThreadBoxes();
   bool QueueInput(const Command& c);
   void Execute(const Command& c);
   void CollectInputs();

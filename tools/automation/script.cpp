@@ -323,6 +323,18 @@ const std::map<std::string, Entry, std::less<>>& Commands() {
           Count(a, 1, 1, "stall-limit MS");
           c.number = NumberIn(a[0], 100, 3600000, "the limit");
         }}},
+      {"thread-boxes",
+       {Op::kThreadBoxes,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "thread-boxes hold|answer");
+          if (IsKeyword(a[0], "hold")) {
+            c.number = 1;
+          } else if (IsKeyword(a[0], "answer")) {
+            c.number = 0;
+          } else {
+            throw LineError{"usage: thread-boxes hold|answer"};
+          }
+        }}},
       {"start", {Op::kStart, [](Command&, Args a, auto) { Count(a, 0, 0, "start"); }}},
       {"advance",
        {Op::kAdvance,
@@ -776,6 +788,7 @@ bool IsSetup(Op op) {
     case Op::kScenario:
     case Op::kArgs:
     case Op::kStallLimit:
+    case Op::kThreadBoxes:
       return true;
     default:
       return false;

@@ -20,6 +20,7 @@ enum class Op {
   kScenario,
   kArgs,
   kStallLimit,
+  kThreadBoxes,
   kStart,
   // Input.
   kAdvance,

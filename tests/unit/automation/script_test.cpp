@@ -83,8 +83,8 @@ TEST(AutomationTokenize, RefusesBrokenQuoting) {
 }
 
 bool IsSetupLine(const std::string& line) {
-  for (const char* word :
-       {"program-dir ", "ini ", "language ", "registry ", "scenario ", "args ", "stall-limit "}) {
+  for (const char* word : {"program-dir ", "ini ", "language ", "registry ", "scenario ", "args ",
+                           "stall-limit ", "thread-boxes "}) {
     if (line.starts_with(word)) return true;
   }
   return false;
@@ -348,6 +348,8 @@ TEST(AutomationParse, WorldChangesRawInputTimeAndLooseChecks) {
       {.line = "expect not tray none", .op = Op::kExpectTray, .mode = Mode::kNoIcon, .negated = true},
       {.line = "expect not time 0..999", .op = Op::kExpectTime, .number = 0, .column = 999, .negated = true},
       {.line = "stall-limit 500", .op = Op::kStallLimit, .number = 500},
+      {.line = "thread-boxes hold", .op = Op::kThreadBoxes, .number = 1},
+      {.line = "thread-boxes answer", .op = Op::kThreadBoxes, .number = 0},
       {.line = "expect world radio off", .op = Op::kExpectWorld, .text = "query radio", .words = {"off"}},
       {.line = R"(expect world link  "Dudivo0"   "Guest Net")",
        .op = Op::kExpectWorld,
@@ -499,6 +501,8 @@ TEST(AutomationParse, MistakesGiveTheirLineAndWhy) {
       {"world without a value", "expect world radio\n", 1, "usage: expect world"},
       {"world of an unknown thing", "expect world weather sunny\n", 1, "usage: expect world"},
       {"world with too much", "expect world link a b c\n", 1, "usage: expect world"},
+      {"thread boxes kept", "thread-boxes keep\n", 1, "usage: thread-boxes hold|answer"},
+      {"thread boxes after start", "start\nthread-boxes hold\n", 2, "setup comes before"},
       {"stall limit too short", "stall-limit 10\n", 1, "outside 100..3600000"},
       {"stall limit after start", "start\nstall-limit 1000\n", 2, "setup comes before"},
   };

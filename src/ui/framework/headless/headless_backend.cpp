@@ -357,6 +357,11 @@ void HeadlessBackend::Apply(const Input& input) {
     case Input::Kind::kAnswer:
     case Input::Kind::kCloseMessageBox: {
       Wait* box = Innermost(WaitKind::kMessageBox);
+      if (!box && ThreadBoxOpen()) {
+        result = AnswerThreadBox(input);
+        if (result.accepted) clock_.AdvanceTo(clock_.NowMs());
+        break;
+      }
       if (!box) {
         result = InputResult::Refused("no message box is open");
         break;
@@ -501,11 +506,17 @@ int HeadlessBackend::MessageBox(const MessageBoxRequest& request) {
   record.type = request.type;
   record.at_ms = clock_.NowMs();
   if (!IsUiThread()) {
-    record.answer = DefaultButton(request.type);
     record.other_thread = true;
-    std::lock_guard lock(box_mutex_);
+    std::unique_lock lock(box_mutex_);
+    if (!hold_thread_boxes_) {
+      record.answer = DefaultButton(request.type);
+      boxes_.push_back(record);
+      return record.answer;
+    }
+    size_t index = boxes_.size();
     boxes_.push_back(record);
-    return record.answer;
+    clock_.WaitIdle(lock, thread_box_answered_, [&] { return boxes_[index].answer != 0; });
+    return boxes_[index].answer;
   }
   size_t index;
   {
@@ -522,6 +533,49 @@ int HeadlessBackend::MessageBox(const MessageBoxRequest& request) {
   std::lock_guard lock(box_mutex_);
   boxes_[index].answer = wait.result;
   return wait.result;
+}
+
+bool HeadlessBackend::ThreadBoxOpen() const {
+  std::lock_guard lock(box_mutex_);
+  return std::any_of(boxes_.begin(), boxes_.end(),
+                     [](const MessageBoxRecord& box) { return box.other_thread && box.answer == 0; });
+}
+
+InputResult HeadlessBackend::AnswerThreadBox(const Input& input) {
+  std::lock_guard lock(box_mutex_);
+  auto box = std::find_if(boxes_.begin(), boxes_.end(),
+                          [](const MessageBoxRecord& b) { return b.other_thread && b.answer == 0; });
+  if (box == boxes_.end()) return InputResult::Refused("no message box is open");
+  std::optional<int> answer;
+  if (input.kind == Input::Kind::kCloseMessageBox) {
+    answer = CloseAnswer(box->type);
+    if (!answer) return InputResult::Refused("this message box closes only by its buttons");
+  } else {
+    std::vector<int> buttons = ButtonsOf(box->type);
+    if (std::find(buttons.begin(), buttons.end(), input.number) == buttons.end())
+      return InputResult::Refused("the message box has no button " + std::to_string(input.number));
+    answer = static_cast<int>(input.number);
+  }
+  box->answer = *answer;
+  // Its thread runs on from here: it goes on until it sleeps, waits or ends before anything else happens.
+  clock_.Wake(&thread_box_answered_);
+  thread_box_answered_.notify_all();
+  return InputResult::Ok();
+}
+
+size_t HeadlessBackend::ReleaseThreadBoxes() {
+  std::lock_guard lock(box_mutex_);
+  size_t released = 0;
+  for (MessageBoxRecord& box : boxes_) {
+    if (!box.other_thread || box.answer != 0) continue;
+    box.answer = DefaultButton(box.type);
+    ++released;
+  }
+  if (released > 0) {
+    clock_.Wake(&thread_box_answered_);
+    thread_box_answered_.notify_all();
+  }
+  return released;
 }
 
 std::vector<MessageBoxRecord> HeadlessBackend::MessageBoxes() const {

@@ -9,6 +9,7 @@
 // period counts from then.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -110,7 +111,9 @@ struct MessageBoxRecord {
   std::string caption;
   uint32_t type = 0;
   int answer = 0;
-  bool other_thread = false;  // shown off the user-interface thread and answered with its default button
+  // Shown off the user-interface thread: answered with its default button at once, or held until answered
+  // (SetHoldThreadBoxes).
+  bool other_thread = false;
   uint64_t at_ms = 0;
 };
 
@@ -168,6 +171,13 @@ class HeadlessBackend final : public UiBackend {
   // stalls: it is recorded in Stalls() and ends (a dialog with -1, a message box and a menu with 0).
   void SetIdleHook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
   void SetCursorPos(Point at) { cursor_ = at; }
+  // Message boxes of other threads wait for an answer (an Answer or CloseMessageBox input taken while no box
+  // of the user-interface thread is open, the oldest such box first) instead of taking their default button
+  // at once. Their threads must take part in the clock: they wait idle.
+  void SetHoldThreadBoxes(bool hold) { hold_thread_boxes_ = hold; }
+  // Answers every held box with its default button; returns how many there were.
+  size_t ReleaseThreadBoxes();
+  bool ThreadBoxOpen() const;
 
   // Inspection.
   std::vector<CWnd*> TopLevelWindows() const;
@@ -239,6 +249,7 @@ class HeadlessBackend final : public UiBackend {
   void Apply(const Input& input);
   InputResult ApplyWindowInput(const Input& input);
   InputResult ApplyTray(const Input& input);
+  InputResult AnswerThreadBox(const Input& input);
   Wait* Innermost(WaitKind kind);
   void Log(const Input& input, const InputResult& result);
   void Progress() {
@@ -263,6 +274,8 @@ class HeadlessBackend final : public UiBackend {
   Point cursor_{100, 100};
   WindowId foreground_ = 0;
   mutable std::mutex box_mutex_;  // message boxes may come from other threads
+  std::condition_variable thread_box_answered_;
+  bool hold_thread_boxes_ = false;
   std::vector<MessageBoxRecord> boxes_;
   std::vector<MenuRecord> menus_;
   std::vector<InputRecord> input_log_;
