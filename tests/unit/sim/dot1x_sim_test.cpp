@@ -513,7 +513,9 @@ TEST_F(Dot1xSimTest, FaultsAndSlownessReachTheExportsAndLeaveTheirOutputsAlone) 
       std::array<uint8_t, 16> pmkid = untouched;
       int32_t result = dot1x().Get_PMKID(pmk.data(), aa, spa, pmkid.data());
       results.push_back(result);
-      if (result != 0) EXPECT_EQ(pmkid, untouched) << c.name;
+      if (result != 0) {
+        EXPECT_EQ(pmkid, untouched) << c.name;
+      }
     }
     EXPECT_EQ(results, c.results) << c.name;
   }
