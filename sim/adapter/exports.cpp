@@ -73,11 +73,19 @@ std::string QuotedBytes(const uint8_t* bytes, int32_t length) {
   return out + "\"";
 }
 
+// A buffer's bytes only where the export itself reads them: a length beyond its bound is refused unread.
+template <class Show>
+std::string Bounded(int32_t length, int32_t max, Show show) {
+  return length >= 0 && length <= max ? show() : "unread";
+}
+
 // The payload of a WriteOid: the vendor commands are settings and shown whole; every other identifier may
 // carry key material, so only its length is.
 std::string OidPayload(uint32_t oid, const uint8_t* buffer, int32_t length) {
   std::string out = HexNumber(oid) + " " + std::to_string(length);
-  if (oid == WLAN_OID_VENDOR_COMMAND && length > 0) out += " " + Hex(buffer, static_cast<size_t>(length));
+  // A vendor command is twelve bytes; more are not read.
+  if (oid == WLAN_OID_VENDOR_COMMAND && length > 0)
+    out += " " + Hex(buffer, static_cast<size_t>(std::min(length, 12)));
   return out;
 }
 
@@ -191,8 +199,9 @@ WLAN_SETTER(SetWLAP_HideSSIDState, Setting::kHideSsid)
 WLAN_SETTER(SetWLAP_FilterMode, Setting::kFilterMode)
 
 int32_t WLAN_CDECL SetWL_SSID(AdapterHandle* h, const uint8_t* ssid, int32_t length) {
-  return Run("SetWL_SSID", QuotedBytes(ssid, std::clamp(length, -1, 32)) + " " + std::to_string(length), -1,
-             [&](World& world) { return world.SetSsid(h, ssid, length); });
+  return Run("SetWL_SSID",
+             Bounded(length, 32, [&] { return QuotedBytes(ssid, length); }) + " " + std::to_string(length),
+             -1, [&](World& world) { return world.SetSsid(h, ssid, length); });
 }
 int32_t WLAN_CDECL SetWL_DesiredRate(AdapterHandle* h, const uint8_t* rates) {
   return Run("SetWL_DesiredRate", Hex(rates, kSupportedRateBytes), -1,
@@ -211,13 +220,14 @@ int32_t WLAN_CDECL SetWL_BSSID(AdapterHandle* h, const uint8_t* bssid) {
 int32_t WLAN_CDECL SetWL_SupportChannel(AdapterHandle* h, const uint8_t* channels, int32_t count) {
   return Run("SetWL_SupportChannel",
              std::to_string(count) + " " +
-                 Hex(channels, static_cast<size_t>(std::clamp<int32_t>(count, 0, kSupportChannelBufferSize))),
+                 Bounded(count, kSupportChannelBufferSize,
+                         [&] { return Hex(channels, static_cast<size_t>(count)); }),
              -1, [&](World& world) { return world.SetChannels(h, channels, count); });
 }
 int32_t WLAN_CDECL SetWLAP_FilterList(AdapterHandle* h, const uint8_t* list, int32_t length) {
   return Run("SetWLAP_FilterList",
              std::to_string(length) + " " +
-                 Hex(list, static_cast<size_t>(std::clamp<int32_t>(length, 0, kMacFilterListSize))),
+                 Bounded(length, kMacFilterListSize, [&] { return Hex(list, static_cast<size_t>(length)); }),
              -1, [&](World& world) { return world.SetFilterList(h, list, length); });
 }
 int32_t WLAN_CDECL SetWL_RegionAndSupportChannel(AdapterHandle* h, int32_t region) {
