@@ -1250,7 +1250,11 @@ std::optional<std::string> World::Query(const std::vector<std::string>& words, u
   Adapter& adapter = *chosen.front();
   if (what == "present") return adapter.present ? "yes" : "no";
   if (what == "radio") return adapter.radio_on ? "on" : "off";
-  if (what == "channel") return std::to_string(adapter.At(Setting::kChannel));
+  if (what == "channel") {
+    // As QueryWL_Channel answers: the network's while linked, else the setting.
+    const NetworkState* linked = adapter.link ? FindNetwork(adapter.link->bssid) : nullptr;
+    return std::to_string(linked ? linked->setup.Channel() : adapter.At(Setting::kChannel));
+  }
   // A look changes nothing: a link the next call would find dropped counts as none already.
   const NetworkState* net =
       adapter.present && adapter.radio_on && adapter.link ? FindNetwork(adapter.link->bssid) : nullptr;

@@ -920,7 +920,14 @@ void Runner::ExpectCall(const Command& c) {
   std::string shown;
   for (size_t k = 0; k < seen.size() && k < kCallsShown; ++k) shown += (k ? ", " : "") + seen[k];
   if (seen.size() > kCallsShown) shown += ", ... (" + std::to_string(seen.size()) + " in all)";
-  Fail(c.line, "expected the call " + Join(c.words) + ", got " + (seen.empty() ? "no call " + name : shown));
+  std::string expected;
+  for (const std::string& word : c.words) {
+    bool plain = !word.empty() && std::none_of(word.begin(), word.end(), [](char ch) {
+      return ch == ' ' || ch == '"' || ch == '\\' || ch == '#' || static_cast<unsigned char>(ch) < 0x20;
+    });
+    expected += (expected.empty() ? "" : " ") + (plain ? word : Quoted(word));
+  }
+  Fail(c.line, "expected the call " + expected + ", got " + (seen.empty() ? "no call " + name : shown));
 }
 
 void Runner::ExpectTime(const Command& c) {
