@@ -59,10 +59,18 @@ WLAN_SIM_EXPORT uint64_t WLAN_CDECL DudivoSim_NowMs(void);
 WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_SleepMs(uint32_t ms);
 /* The calls made since the last clear, one name per line; returns the length the whole log needs. */
 WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_CallLog(char* out, int32_t out_size);
+/* The same calls with their arguments after the name, separated by blanks: numbers in decimal, an SSID as a
+ * quoted text, byte buffers in hex, an OID in 0x hex and its length; a vendor command's bytes in hex. Keys
+ * and the payloads of other OIDs (which may carry key material) appear only as their length. */
+WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_CallLogWithArgs(char* out, int32_t out_size);
 WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_ClearCallLog(void);
 /* The driver keys that discovery reads, as REGEDIT4 text for HKEY_LOCAL_MACHINE; returns the length needed.
  */
 WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_DriverKeysReg(char* out, int32_t out_size);
+/* For the 802.1X stand-in, before each of its exports: waits as a `slow` fault says, then returns 1 when a
+ * `fail` fault makes the call fail (*value set to the fault's value when it names one, else left alone), else
+ * 0. */
+WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_OtherCall(const char* name, int32_t* value);
 
 #ifdef __cplusplus
 }

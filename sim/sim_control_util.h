@@ -17,15 +17,25 @@ WlanSimClock SimClockOf(ClockType& clock) {
           [](void* context, uint32_t ms) { static_cast<ClockType*>(context)->SleepMs(ms); }};
 }
 
-// The call names of a DudivoSim_CallLog text, one a line.
-inline std::vector<std::string> CallNames(std::string_view log) {
-  std::vector<std::string> names;
+// The lines of a DudivoSim_CallLog or DudivoSim_CallLogWithArgs text.
+inline std::vector<std::string> CallLines(std::string_view log) {
+  std::vector<std::string> calls;
   std::istringstream lines{std::string(log)};
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) names.push_back(line);
+    if (!line.empty()) calls.push_back(line);
   }
-  return names;
+  return calls;
+}
+
+// The call names of a DudivoSim_CallLog text, one a line.
+inline std::vector<std::string> CallNames(std::string_view log) {
+  return CallLines(log);
+}
+
+// The name of one call of a DudivoSim_CallLogWithArgs line.
+inline std::string_view CallName(std::string_view call) {
+  return call.substr(0, call.find(' '));
 }
 
 }  // namespace wlan::sim

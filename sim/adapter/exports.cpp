@@ -1,6 +1,7 @@
 // The exports of the stand-in adapter-control library: each one is logged, may be slowed or made to fail by
 // the scenario, and is then answered by the simulated world.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,14 +19,74 @@ WLAN_ADAPTER_EXPORTS(WLAN_DECLARE_EXPORT)
 
 namespace {
 
-// failure is what the export returns when a fault names no value of its own.
+// failure is what the export returns when a fault names no value of its own; args is how the call log shows
+// the call's arguments (never a key or a secret in clear).
 template <class Body>
-int32_t Run(const char* name, int32_t failure, Body body) {
+int32_t Run(const char* name, std::string args, int32_t failure, Body body) {
   World& world = World::Instance();
-  World::Gate gate = world.Enter(name);
+  World::Gate gate = world.Enter(name, std::move(args));
   if (gate.delay_ms) world.SleepMs(gate.delay_ms);
   if (gate.fail) return gate.value.value_or(failure);
   return body(world);
+}
+
+template <class Body>
+int32_t Run(const char* name, int32_t failure, Body body) {
+  return Run(name, std::string(), failure, body);
+}
+
+std::string Hex(const uint8_t* bytes, size_t count) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  if (!bytes) return "null";
+  std::string out;
+  for (size_t i = 0; i < count; ++i) {
+    out += kDigits[bytes[i] >> 4];
+    out += kDigits[bytes[i] & 15];
+  }
+  return out.empty() ? "-" : out;
+}
+
+std::string HexNumber(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+// An SSID as one word of the log: quoted, with the script language's escapes.
+std::string QuotedBytes(const uint8_t* bytes, int32_t length) {
+  if (!bytes || length < 0) return "null";
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (int32_t i = 0; i < length; ++i) {
+    uint8_t c = bytes[i];
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+  }
+  return out + "\"";
+}
+
+// A buffer's bytes only where the export itself reads them: a length beyond its bound is refused unread.
+template <class Show>
+std::string Bounded(int32_t length, int32_t max, Show show) {
+  return length >= 0 && length <= max ? show() : "unread";
+}
+
+// The payload of a WriteOid: the vendor commands are settings and shown whole; every other identifier may
+// carry key material, so only its length is.
+std::string OidPayload(uint32_t oid, const uint8_t* buffer, int32_t length) {
+  std::string out = HexNumber(oid) + " " + std::to_string(length);
+  // A vendor command is twelve bytes; more are not read.
+  if (oid == WLAN_OID_VENDOR_COMMAND && length > 0)
+    out += " " + Hex(buffer, static_cast<size_t>(std::min(length, 12)));
+  return out;
 }
 
 int32_t CopyOut(const std::string& text, char* out, int32_t out_size) {
@@ -39,9 +100,10 @@ int32_t CopyOut(const std::string& text, char* out, int32_t out_size) {
 
 }  // namespace
 
-#define WLAN_SETTER(name, setting)                                                     \
-  int32_t WLAN_CDECL name(AdapterHandle* h, int32_t value) {                           \
-    return Run(#name, -1, [&](World& world) { return world.Set(h, setting, value); }); \
+#define WLAN_SETTER(name, setting)                                          \
+  int32_t WLAN_CDECL name(AdapterHandle* h, int32_t value) {                \
+    return Run(#name, std::to_string(value), -1,                            \
+               [&](World& world) { return world.Set(h, setting, value); }); \
   }
 #define WLAN_QUERY(name, setting)                                                 \
   int32_t WLAN_CDECL name(AdapterHandle* h) {                                     \
@@ -137,31 +199,44 @@ WLAN_SETTER(SetWLAP_HideSSIDState, Setting::kHideSsid)
 WLAN_SETTER(SetWLAP_FilterMode, Setting::kFilterMode)
 
 int32_t WLAN_CDECL SetWL_SSID(AdapterHandle* h, const uint8_t* ssid, int32_t length) {
-  return Run("SetWL_SSID", -1, [&](World& world) { return world.SetSsid(h, ssid, length); });
+  return Run("SetWL_SSID",
+             Bounded(length, 32, [&] { return QuotedBytes(ssid, length); }) + " " + std::to_string(length),
+             -1, [&](World& world) { return world.SetSsid(h, ssid, length); });
 }
 int32_t WLAN_CDECL SetWL_DesiredRate(AdapterHandle* h, const uint8_t* rates) {
-  return Run("SetWL_DesiredRate", -1, [&](World& world) { return world.SetDesiredRates(h, rates); });
+  return Run("SetWL_DesiredRate", Hex(rates, kSupportedRateBytes), -1,
+             [&](World& world) { return world.SetDesiredRates(h, rates); });
 }
 int32_t WLAN_CDECL SetWL_WriteKey(AdapterHandle* h, int32_t index, int32_t length_class, int32_t transmit,
                                   const uint8_t* key) {
-  return Run("SetWL_WriteKey", -1,
+  // The key itself stays out of the log.
+  return Run("SetWL_WriteKey",
+             std::to_string(index) + " " + std::to_string(length_class) + " " + std::to_string(transmit), -1,
              [&](World& world) { return world.WriteKey(h, index, length_class, transmit, key); });
 }
 int32_t WLAN_CDECL SetWL_BSSID(AdapterHandle* h, const uint8_t* bssid) {
-  return Run("SetWL_BSSID", -1, [&](World& world) { return world.SetBssid(h, bssid); });
+  return Run("SetWL_BSSID", Hex(bssid, 6), -1, [&](World& world) { return world.SetBssid(h, bssid); });
 }
 int32_t WLAN_CDECL SetWL_SupportChannel(AdapterHandle* h, const uint8_t* channels, int32_t count) {
-  return Run("SetWL_SupportChannel", -1, [&](World& world) { return world.SetChannels(h, channels, count); });
+  return Run("SetWL_SupportChannel",
+             std::to_string(count) + " " +
+                 Bounded(count, kSupportChannelBufferSize,
+                         [&] { return Hex(channels, static_cast<size_t>(count)); }),
+             -1, [&](World& world) { return world.SetChannels(h, channels, count); });
 }
 int32_t WLAN_CDECL SetWLAP_FilterList(AdapterHandle* h, const uint8_t* list, int32_t length) {
-  return Run("SetWLAP_FilterList", -1, [&](World& world) { return world.SetFilterList(h, list, length); });
+  return Run("SetWLAP_FilterList",
+             std::to_string(length) + " " +
+                 Bounded(length, kMacFilterListSize, [&] { return Hex(list, static_cast<size_t>(length)); }),
+             -1, [&](World& world) { return world.SetFilterList(h, list, length); });
 }
 int32_t WLAN_CDECL SetWL_RegionAndSupportChannel(AdapterHandle* h, int32_t region) {
-  return Run("SetWL_RegionAndSupportChannel", -1,
+  return Run("SetWL_RegionAndSupportChannel", std::to_string(region), -1,
              [&](World& world) { return world.SetRegionAndChannels(h, region); });
 }
 int32_t WLAN_CDECL SetWL_KVRadioState(AdapterHandle* h, int32_t on) {
-  return Run("SetWL_KVRadioState", -1, [&](World& world) { return world.SetRadio(h, on); });
+  return Run("SetWL_KVRadioState", std::to_string(on), -1,
+             [&](World& world) { return world.SetRadio(h, on); });
 }
 WLAN_SETTER(SetWL_KVUseKVXOidState, Setting::kKvxOidMode)
 WLAN_QUERY(QueryWL_KVUseKVXOidState, Setting::kKvxOidMode)
@@ -169,7 +244,8 @@ int32_t WLAN_CDECL QueryWL_CheckWZCStatus(AdapterHandle* h) {
   return Run("QueryWL_CheckWZCStatus", -1, [&](World& world) { return world.WzcControl(h); });
 }
 int32_t WLAN_CDECL SetWL_WZCStatus(AdapterHandle* h, int32_t owner) {
-  return Run("SetWL_WZCStatus", -1, [&](World& world) { return world.SetWzcControl(h, owner); });
+  return Run("SetWL_WZCStatus", std::to_string(owner), -1,
+             [&](World& world) { return world.SetWzcControl(h, owner); });
 }
 int32_t WLAN_CDECL KVQueryWZCStatus(void) {
   return Run("KVQueryWZCStatus", -1, [](World& world) { return world.WzcService(); });
@@ -184,14 +260,16 @@ int32_t WLAN_CDECL WL_SiteSurveyStart(AdapterHandle* h) {
   return Run("WL_SiteSurveyStart", -1, [&](World& world) { return world.StartScan(h); });
 }
 int32_t WLAN_CDECL WL_RetrieveSiteSurveyData(AdapterHandle* h, uint8_t* buffer, int32_t length) {
-  return Run("WL_RetrieveSiteSurveyData", -1,
+  return Run("WL_RetrieveSiteSurveyData", std::to_string(length), -1,
              [&](World& world) { return world.RetrieveScan(h, buffer, length); });
 }
 int32_t WLAN_CDECL ReadOid(AdapterHandle* h, uint32_t oid, uint8_t* buffer, int32_t length) {
-  return Run("ReadOid", -1, [&](World& world) { return world.ReadOid(h, oid, buffer, length); });
+  return Run("ReadOid", HexNumber(oid) + " " + std::to_string(length), -1,
+             [&](World& world) { return world.ReadOid(h, oid, buffer, length); });
 }
 int32_t WLAN_CDECL WriteOid(AdapterHandle* h, uint32_t oid, const uint8_t* buffer, int32_t length) {
-  return Run("WriteOid", -1, [&](World& world) { return world.WriteOid(h, oid, buffer, length); });
+  return Run("WriteOid", OidPayload(oid, buffer, length), -1,
+             [&](World& world) { return world.WriteOid(h, oid, buffer, length); });
 }
 
 // ---------------------------------------------------------------- control interface
@@ -228,8 +306,22 @@ int32_t WLAN_CDECL DudivoSim_CallLog(char* out, int32_t out_size) {
   return CopyOut(World::Instance().CallLog(), out, out_size);
 }
 
+int32_t WLAN_CDECL DudivoSim_CallLogWithArgs(char* out, int32_t out_size) {
+  return CopyOut(World::Instance().CallLog(true), out, out_size);
+}
+
 void WLAN_CDECL DudivoSim_ClearCallLog(void) {
   World::Instance().ClearCallLog();
+}
+
+int32_t WLAN_CDECL DudivoSim_OtherCall(const char* name, int32_t* value) {
+  if (!name) return 0;
+  World& world = World::Instance();
+  World::Gate gate = world.EnterOther(name);
+  if (gate.delay_ms) world.SleepMs(gate.delay_ms);
+  if (!gate.fail) return 0;
+  if (value && gate.value) *value = *gate.value;
+  return 1;
 }
 
 int32_t WLAN_CDECL DudivoSim_DriverKeysReg(char* out, int32_t out_size) {

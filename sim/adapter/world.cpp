@@ -14,15 +14,17 @@
 #include "module_path.h"
 #include "platform/ascii_text.h"
 #include "platform/little_endian.h"
+#include "security/dot1x_abi.h"
 #include "wpa/wpa_crypto.h"
 
 namespace wlan::sim {
 
 namespace {
 
+// Faults may name the 802.1X stand-in's exports too: it asks this library before each call.
 constexpr const char* kExportNames[] = {
 #define WLAN_EXPORT_NAME(ret, name, params) #name,
-    WLAN_ADAPTER_EXPORTS(WLAN_EXPORT_NAME)
+    WLAN_ADAPTER_EXPORTS(WLAN_EXPORT_NAME) WLAN_DOT1X_EXPORTS(WLAN_EXPORT_NAME)
 #undef WLAN_EXPORT_NAME
 };
 
@@ -205,10 +207,14 @@ void World::SleepMs(uint32_t ms) {
   }
 }
 
-std::string World::CallLog() {
+std::string World::CallLog(bool with_args) {
   std::lock_guard lock(mutex_);
   std::string text;
-  for (const std::string& name : call_log_) text += name + "\n";
+  for (const LoggedCall& call : call_log_) {
+    text += call.name;
+    if (with_args && !call.args.empty()) text += " " + call.args;
+    text += "\n";
+  }
   return text;
 }
 
@@ -335,17 +341,31 @@ void World::ResetAdapter(Adapter& adapter) {
 
 // ---------------------------------------------------------------- gate
 
-World::Gate World::Enter(const char* name) {
+World::Gate World::Enter(const char* name, std::string args) {
   std::lock_guard lock(mutex_);
   EnsureLoadedLocked();
   if (call_log_.size() == kMaxCallLog) call_log_.pop_front();
-  call_log_.emplace_back(name);
+  call_log_.push_back({name, std::move(args)});
+  return FaultOf(name);
+}
+
+World::Gate World::EnterOther(const char* name) {
+  std::lock_guard lock(mutex_);
+  EnsureLoadedLocked();
+  return FaultOf(name);
+}
+
+World::Gate World::FaultOf(const char* name) {
   Gate gate;
   if (auto all = faults_.find("*"); all != faults_.end()) gate.delay_ms = all->second.slow_ms;
   auto found = faults_.find(name);
   if (found == faults_.end()) return gate;
   Fault& fault = found->second;
   if (fault.slow_ms) gate.delay_ms = fault.slow_ms;
+  if (fault.succeed_first > 0) {
+    --fault.succeed_first;
+    return gate;
+  }
   if (fault.remaining != 0) {
     gate.fail = true;
     gate.value = fault.value;
@@ -1190,9 +1210,58 @@ bool World::Command(std::string_view command, std::string& reply) {
   std::vector<std::string> words = SplitTokens(command);
   std::lock_guard lock(mutex_);
   EnsureLoadedLocked();
+  if (!words.empty() && Lower(words[0]) == "query") {
+    std::optional<std::string> answer = Query(words, NowMs(), reply);
+    if (answer) reply = *answer;
+    return answer.has_value();
+  }
   auto error = RunCommand(words, NowMs());
   reply = error ? *error : "ok";
   return !error;
+}
+
+std::optional<std::string> World::Query(const std::vector<std::string>& words, uint64_t now,
+                                        std::string& error) {
+  constexpr const char* kUsage = "query radio|link|channel|present [ADAPTER]";
+  std::string what = words.size() >= 2 && words.size() <= 3 ? Lower(words[1]) : "";
+  if (what != "radio" && what != "link" && what != "channel" && what != "present") {
+    error = kUsage;
+    return std::nullopt;
+  }
+  std::vector<Adapter*> chosen = Select(words, 2, error);
+  if (!error.empty()) return std::nullopt;
+  if (chosen.empty()) {
+    error = "no adapter";
+    return std::nullopt;
+  }
+  Adapter& adapter = *chosen.front();
+  if (what == "present") return adapter.present ? "yes" : "no";
+  if (what == "radio") return adapter.radio_on ? "on" : "off";
+  if (what == "channel") {
+    // As QueryWL_Channel answers: the network's while linked, else the setting.
+    const NetworkState* linked = adapter.link ? FindNetwork(adapter.link->bssid) : nullptr;
+    return std::to_string(linked ? linked->setup.Channel() : adapter.At(Setting::kChannel));
+  }
+  // A look changes nothing: a link the next call would find dropped counts as none already.
+  const NetworkState* net =
+      adapter.present && adapter.radio_on && adapter.link ? FindNetwork(adapter.link->bssid) : nullptr;
+  if (!net || !Heard(adapter, net->setup, now)) return "none";
+  // Quoted as the automation scripts write texts.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (uint8_t c : net->setup.ssid) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+  }
+  return out + "\"";
 }
 
 std::optional<std::string> World::RunCommand(const std::vector<std::string>& words, uint64_t now) {
@@ -1257,18 +1326,27 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
       faults_[call].slow_ms = static_cast<uint32_t>(*ms);
       return std::nullopt;
     }
-    if (call == "*" || words.size() < 2) return "fail CALL [N|always] [returns VALUE]";
+    constexpr const char* kUsage = "fail CALL [N|always] [after M] [returns VALUE]";
+    if (call == "*" || words.size() < 2) return kUsage;
     Fault fault = faults_[call];
     fault.remaining = -1;
+    fault.succeed_first = 0;
     fault.value.reset();
     size_t next = 2;
-    if (next < words.size() && Lower(words[next]) != "returns") {
+    if (next < words.size() && Lower(words[next]) != "returns" && Lower(words[next]) != "after") {
       if (Lower(words[next]) != "always") {
         auto count = ParseInteger(words[next]);
         if (!count || *count < 1 || *count > 1000000000) return "fail CALL [N|always]: N is a count from 1";
         fault.remaining = *count;
       }
       ++next;
+    }
+    if (next < words.size() && Lower(words[next]) == "after") {
+      auto successes = next + 1 < words.size() ? ParseInteger(words[next + 1]) : std::nullopt;
+      if (!successes || *successes < 0 || *successes > 1000000000)
+        return "fail CALL ... after M: M is a count of successes from 0";
+      fault.succeed_first = *successes;
+      next += 2;
     }
     if (next < words.size()) {
       int64_t number = 0;
@@ -1278,7 +1356,7 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
         ok = parsed.has_value();
         if (ok) number = *parsed;
       }
-      if (!ok || number < INT32_MIN || number > INT32_MAX) return "fail CALL [N|always] [returns VALUE]";
+      if (!ok || number < INT32_MIN || number > INT32_MAX) return kUsage;
       fault.value = static_cast<int32_t>(number);
     }
     faults_[call] = fault;

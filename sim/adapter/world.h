@@ -56,7 +56,8 @@ class World {
   void SetClock(const WlanSimClock* clock);
   uint64_t NowMs();
   void SleepMs(uint32_t ms);
-  std::string CallLog();
+  // One call a line: its name, and with with_args its arguments after a blank.
+  std::string CallLog(bool with_args = false);
   void ClearCallLog();
   std::string DriverKeysReg();
 
@@ -66,7 +67,9 @@ class World {
     bool fail = false;
     std::optional<int32_t> value;  // the failure value the fault names, else the export's own
   };
-  Gate Enter(const char* name);
+  Gate Enter(const char* name, std::string args = {});
+  // The same for an export of the 802.1X stand-in, which is not logged here.
+  Gate EnterOther(const char* name);
 
   // The exports' behaviour.
   int32_t ListAdapters(NICAdapterEntry* entries, int32_t capacity);
@@ -115,12 +118,14 @@ class World {
   struct NetworkState;
   struct Adapter;
   struct Fault {
-    int64_t remaining = 0;  // -1: always
+    int64_t remaining = 0;      // -1: always
+    int64_t succeed_first = 0;  // calls that still succeed before the failures begin
     std::optional<int32_t> value;
     uint32_t slow_ms = 0;
   };
 
   void EnsureLoadedLocked();
+  Gate FaultOf(const char* name);
   void Install(Scenario scenario);
   void ResetAdapter(Adapter& adapter);
   Adapter* Resolve(const AdapterHandle* h, uint64_t now);
@@ -135,6 +140,8 @@ class World {
   std::pair<uint64_t, uint64_t> Counters(const Adapter& adapter, uint64_t now) const;
   const std::array<uint8_t, 32>& PreSharedKey(NetworkState& net);
   std::optional<std::string> RunCommand(const std::vector<std::string>& words, uint64_t now);
+  // "query WHAT [ADAPTER]": the answer, or nullopt with the reason in error.
+  std::optional<std::string> Query(const std::vector<std::string>& words, uint64_t now, std::string& error);
   std::vector<Adapter*> Select(const std::vector<std::string>& words, size_t from, std::string& error);
   int32_t TakeFrame(Adapter& adapter, uint8_t* buffer, int32_t length);
   std::string CertificateText() const;
@@ -145,7 +152,11 @@ class World {
   std::vector<std::unique_ptr<NetworkState>> networks_;
   std::vector<Certificate> certificates_;
   std::map<std::string, Fault> faults_;
-  std::deque<std::string> call_log_;
+  struct LoggedCall {
+    const char* name;
+    std::string args;
+  };
+  std::deque<LoggedCall> call_log_;
   bool loaded_ = false;
   uint32_t next_generation_ = 1;
   uint64_t associations_ = 0;

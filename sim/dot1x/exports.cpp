@@ -28,6 +28,9 @@
 #define WLAN_DOT1X_API __attribute__((visibility("default")))
 #endif
 
+#define WLAN_DOT1X_FAULT(name) \
+  if (std::optional<int32_t> failed = wlan::dot1x::Fault(name); failed) return *failed
+
 extern "C" {
 #define WLAN_DECLARE_EXPORT(ret, name, params) WLAN_DOT1X_API ret WLAN_CDECL name params;
 WLAN_DOT1X_EXPORTS(WLAN_DECLARE_EXPORT)
@@ -36,6 +39,14 @@ WLAN_DOT1X_EXPORTS(WLAN_DECLARE_EXPORT)
 
 namespace wlan::dot1x {
 namespace {
+
+// A fault the scenario or a script set on the export (`fail do_eapol_run`), through the adapter stand-in
+// that holds the faults: the failure value is -1 unless the fault names one.
+std::optional<int32_t> Fault(const char* name) {
+  int32_t value = -1;
+  if (DudivoSim_OtherCall(name, &value) == 0) return std::nullopt;
+  return value;
+}
 
 // The longest a run or step call waits; the program checks its stop flag between calls.
 constexpr uint32_t kStepBudgetMs = 100;
@@ -215,14 +226,17 @@ using namespace wlan::dot1x;
 namespace wpa = wlan::wpa;
 
 int32_t WLAN_CDECL getMyCertList(uint8_t* rows) {
+  WLAN_DOT1X_FAULT("getMyCertList");
   return FillCertificateRows(rows, true);
 }
 
 int32_t WLAN_CDECL getROOTCertList(uint8_t* rows) {
+  WLAN_DOT1X_FAULT("getROOTCertList");
   return FillCertificateRows(rows, false);
 }
 
 int32_t WLAN_CDECL getMyCertSubjectAltName(const char* subject, const char* issuer, char* out) {
+  WLAN_DOT1X_FAULT("getMyCertSubjectAltName");
   if (!subject || !issuer || !out) return -1;
   auto out_bytes = std::span(reinterpret_cast<uint8_t*>(out), kSubjectAltNameSize);
   Pieces wanted_subject = ReadPieces(std::span(reinterpret_cast<const uint8_t*>(subject), kCertTextSize));
@@ -243,6 +257,7 @@ int32_t WLAN_CDECL getMyCertSubjectAltName(const char* subject, const char* issu
 }
 
 int32_t WLAN_CDECL genMyCertFile(const uint16_t* subject, const uint16_t* issuer) {
+  WLAN_DOT1X_FAULT("genMyCertFile");
   std::string wanted_subject = NarrowUtf16(subject, kCertTextSize);
   std::string wanted_issuer = NarrowUtf16(issuer, kCertTextSize);
   std::vector<Certificate> stores = ReadStores();
@@ -273,6 +288,7 @@ int32_t WLAN_CDECL genMyCertFile(const uint16_t* subject, const uint16_t* issuer
 }
 
 int32_t WLAN_CDECL genROOTCertFile(const uint16_t* subject, const uint16_t* issuer) {
+  WLAN_DOT1X_FAULT("genROOTCertFile");
   std::string wanted_subject = NarrowUtf16(subject, kCertTextSize);
   std::string wanted_issuer = NarrowUtf16(issuer, kCertTextSize);
   for (const Certificate& certificate : ReadStores()) {
@@ -284,15 +300,18 @@ int32_t WLAN_CDECL genROOTCertFile(const uint16_t* subject, const uint16_t* issu
 }
 
 int32_t WLAN_CDECL genMySSLFile(void) {
+  WLAN_DOT1X_FAULT("genMySSLFile");
   return WriteRandomFile();
 }
 
 int32_t WLAN_CDECL genROOTSSLFile(void) {
+  WLAN_DOT1X_FAULT("genROOTSSLFile");
   return WriteRandomFile();
 }
 
 int32_t WLAN_CDECL do_eapol_init(AdapterHandle* h, int32_t, const uint8_t*, const uint8_t* bssid,
                                  Dot1xConfig* config) {
+  WLAN_DOT1X_FAULT("do_eapol_init");
   if (!h || !config) return -1;
   // The files the record names are read now, from the current directory, as a TLS library loads them.
   std::string offer = OfferFromConfig(*config, ReadSmallFile).Text();
@@ -309,6 +328,7 @@ int32_t WLAN_CDECL do_eapol_init(AdapterHandle* h, int32_t, const uint8_t*, cons
 }
 
 int32_t WLAN_CDECL do_eapol_run(void) {
+  WLAN_DOT1X_FAULT("do_eapol_run");
   Library& state = State();
   uint64_t generation;
   EapPhase phase;
@@ -348,6 +368,7 @@ int32_t WLAN_CDECL do_eapol_run(void) {
 }
 
 int32_t WLAN_CDECL do_eapol_halt(void) {
+  WLAN_DOT1X_FAULT("do_eapol_halt");
   Library& state = State();
   std::lock_guard lock(state.mutex);
   ++state.eap_generation;
@@ -357,6 +378,7 @@ int32_t WLAN_CDECL do_eapol_halt(void) {
 }
 
 int32_t WLAN_CDECL Get_EAP_Derived_Key(uint8_t* out) {
+  WLAN_DOT1X_FAULT("Get_EAP_Derived_Key");
   if (!out) return -1;
   Library& state = State();
   std::lock_guard lock(state.mutex);
@@ -366,6 +388,7 @@ int32_t WLAN_CDECL Get_EAP_Derived_Key(uint8_t* out) {
 
 int32_t WLAN_CDECL Get_PSK_Key_32byte(const char* passphrase, const uint8_t* ssid, int32_t ssid_length,
                                       int32_t iterations, uint8_t* out, int32_t out_length) {
+  WLAN_DOT1X_FAULT("Get_PSK_Key_32byte");
   // The IEEE 802.11i derivation only: 4096 rounds and 32 bytes, as the name says.
   if (!passphrase || !ssid || !out || iterations != wpa::kPskIterations ||
       out_length != static_cast<int32_t>(kPmkSize) || ssid_length < 1 ||
@@ -381,6 +404,7 @@ int32_t WLAN_CDECL Get_PSK_Key_32byte(const char* passphrase, const uint8_t* ssi
 }
 
 int32_t WLAN_CDECL Get_PMKID(const uint8_t* pmk, const uint8_t* bssid, const uint8_t* own_mac, uint8_t* out) {
+  WLAN_DOT1X_FAULT("Get_PMKID");
   if (!pmk || !bssid || !own_mac || !out) return -1;
   auto pmkid = wpa::Pmkid(std::span(pmk, kPmkSize), MacOf(bssid), MacOf(own_mac));
   if (!pmkid) return -1;
@@ -389,6 +413,7 @@ int32_t WLAN_CDECL Get_PMKID(const uint8_t* pmk, const uint8_t* bssid, const uin
 }
 
 int32_t WLAN_CDECL do_key_negotiation_init(AdapterHandle* h, Dot1xKeyContext* context) {
+  WLAN_DOT1X_FAULT("do_key_negotiation_init");
   if (!h || !context) return -1;
   NegotiationSetup setup;
   setup.own_address = MacOf(context->own_mac);
@@ -411,6 +436,7 @@ int32_t WLAN_CDECL do_key_negotiation_init(AdapterHandle* h, Dot1xKeyContext* co
 }
 
 int32_t WLAN_CDECL do_eapol_start(const uint8_t* bssid, const uint8_t* own_mac) {
+  WLAN_DOT1X_FAULT("do_eapol_start");
   Library& state = State();
   AdapterHandle handle;
   {
@@ -427,6 +453,7 @@ int32_t WLAN_CDECL do_eapol_start(const uint8_t* bssid, const uint8_t* own_mac) 
 }
 
 int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
+  WLAN_DOT1X_FAULT("do_key_negotiation_run");
   if (!context) return -1;
   Library& state = State();
   uint64_t start = NowMs();
@@ -488,6 +515,7 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
 }
 
 int32_t WLAN_CDECL Shutdown_Dot1x_Module(void) {
+  WLAN_DOT1X_FAULT("Shutdown_Dot1x_Module");
   Library& state = State();
   std::lock_guard lock(state.mutex);
   ++state.eap_generation;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "dump.h"
+#include "sim_control_util.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/framework/window_dump.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr size_t kMaxEndAttempts = 100;
 // Longer call lists are cut in messages.
 constexpr size_t kCallsShown = 40;
+// Real time the program's threads may run while virtual time waits for them, unless the script sets it.
+constexpr int64_t kDefaultStallLimitMs = 60000;
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -76,6 +79,8 @@ std::optional<int> RowsOf(const CWnd& wnd) {
   if (const auto* tab = dynamic_cast<const CTabCtrl*>(&wnd)) return tab->GetItemCount();
   if (const auto* tree = dynamic_cast<const CTreeCtrl*>(&wnd)) return tree->GetCount();
   if (const auto* sheet = dynamic_cast<const CPropertySheet*>(&wnd)) return sheet->GetPageCount();
+  if (const auto* graph = dynamic_cast<const CHistoryGraph*>(&wnd))
+    return static_cast<int>(graph->Samples().size());
   return std::nullopt;
 }
 
@@ -103,6 +108,8 @@ std::optional<std::string> CellOf(const CWnd& wnd, int row, int column, std::str
   }
   if (const auto* list = dynamic_cast<const CItemListControl*>(&wnd)) return list->GetItemText(row);
   if (const auto* tab = dynamic_cast<const CTabCtrl*>(&wnd)) return tab->GetItemText(row);
+  if (const auto* graph = dynamic_cast<const CHistoryGraph*>(&wnd))
+    return std::to_string(graph->Samples()[static_cast<size_t>(row)]);
   const auto& tree = dynamic_cast<const CTreeCtrl&>(wnd);
   return tree.GetItemText(tree.ItemsInOrder()[static_cast<size_t>(row)]);
 }
@@ -130,6 +137,13 @@ size_t LineOfInput(const std::string& described) {
     line = line * 10 + static_cast<size_t>(c - '0');
   }
   return line;
+}
+
+CWnd* NthGraph(CWnd& window, int index) {
+  for (CWnd* child : window.Children()) {
+    if (child->Kind() == WindowKind::kHistoryGraph && child->IsWindow() && index-- == 0) return child;
+  }
+  return nullptr;
 }
 
 CWnd* FindPage(CWnd& parent, int template_id) {
@@ -170,6 +184,11 @@ std::string Runner::Where(size_t line) const {
 }
 
 void Runner::Fail(size_t line, std::string message) {
+  // Only a mismatch ("expected ..., got ...") is what a negated check turns round; a missing window is not.
+  if (mismatches_ && message.starts_with("expected ")) {
+    mismatches_->push_back(std::move(message));
+    return;
+  }
   out_ << Where(line) << message << "\n";
   out_.flush();
   failures_.push_back({line, std::move(message)});
@@ -185,7 +204,11 @@ bool Runner::Setup() {
   if (settings_.keep_temp)
     notes_ << Where(0) << "the temporary folder " << temp_dir_.string() << " is kept\n";
   env_ = std::make_unique<Environment>(temp_dir_ / "secret.key");
-  env_->clock.SetStallLimit(std::chrono::milliseconds(60000));
+  env_->clock.SetStallLimit(std::chrono::milliseconds(kDefaultStallLimitMs));
+  for (const Command& c : script_.commands) {
+    if (c.op == Op::kStallLimit) env_->clock.SetStallLimit(std::chrono::milliseconds(*c.number));
+    if (c.op == Op::kThreadBoxes) env_->backend.SetHoldThreadBoxes(*c.number == 1);
+  }
 
   const Command* program_dir = nullptr;
   const Command* scenario = nullptr;
@@ -264,6 +287,7 @@ ExitCode Runner::Run() {
   if (!Setup()) return kScriptError;
   env_->backend.SetIdleHook([this] { OnIdle(); });
   RunLines(false);
+  ReleaseThreadBoxes();
   CollectInputs();
   CollectStalls();
   env_->backend.SetIdleHook(nullptr);
@@ -321,7 +345,17 @@ void Runner::RunLines(bool program_waits) {
   }
   if (program_waits) {
     script_ended_ = true;
+    ReleaseThreadBoxes();
     EndInnermost();
+  }
+}
+
+void Runner::ReleaseThreadBoxes() {
+  // A thread held in its box would keep the program from ending: it gets the default button.
+  if (size_t held = env_->backend.ReleaseThreadBoxes(); held > 0) {
+    notes_ << settings_.script_name << ": after the last line, " << held
+           << " message box(es) of another thread still waited for an answer; the driver gave their default "
+              "button\n";
   }
 }
 
@@ -375,6 +409,11 @@ CWnd* Runner::Resolve(const Command& c) {
     Fail(c.line, "no window " + c.target.window.written);
     return nullptr;
   }
+  if (c.target.graph) {
+    CWnd* graph = NthGraph(*window, *c.target.graph);
+    if (!graph) Fail(c.line, c.target.window.written + " has no graph." + std::to_string(*c.target.graph));
+    return graph;
+  }
   if (c.target.control == 0) return window;
   CWnd* control = window->GetDlgItem(c.target.control);
   if (!control) Fail(c.line, c.target.window.written + " has no control " + std::to_string(c.target.control));
@@ -402,7 +441,12 @@ bool Runner::QueueInput(const Command& c) {
     default: {
       if (!Resolve(c)) return false;
       WindowRef ref = c.target.window;
-      InputTarget target{[this, ref] { return FindWindow(ref); }, c.target.control, c.target.Describe() + at};
+      std::optional<int> graph = c.target.graph;
+      InputTarget target{[this, ref, graph]() -> CWnd* {
+                           CWnd* window = FindWindow(ref);
+                           return window && graph ? NthGraph(*window, *graph) : window;
+                         },
+                         c.target.control, c.target.Describe() + at};
       int number = static_cast<int>(c.number.value_or(0));
       switch (c.op) {
         case Op::kClick:
@@ -441,6 +485,13 @@ bool Runner::QueueInput(const Command& c) {
         case Op::kPage:
           input = Input::Page(std::move(target), number);
           break;
+        case Op::kSysCommand:
+          input = Input::SysCommand(std::move(target), static_cast<uint32_t>(number));
+          break;
+        case Op::kSend:
+          input = Input::Message(std::move(target), static_cast<uint32_t>(c.numbers[0]),
+                                 static_cast<WParam>(c.numbers[1]), static_cast<LParam>(c.numbers[2]));
+          break;
         default:
           return false;
       }
@@ -474,7 +525,17 @@ void Runner::CollectStalls() {
 }
 
 void Runner::Execute(const Command& c) {
+  if (IsCheck(c.op)) {
+    Check(c);
+    return;
+  }
   switch (c.op) {
+    case Op::kReg:
+      ChangeRegistry(c);
+      return;
+    case Op::kMarkTime:
+      time_mark_ms_ = env_->clock.NowMs();
+      return;
     case Op::kSim: {
       std::string reply;
       if (!sim_.Command(c.text, reply)) Fail(c.line, "the stand-in refused \"" + c.text + "\": " + reply);
@@ -487,6 +548,28 @@ void Runner::Execute(const Command& c) {
     case Op::kDump:
       Dump(c);
       return;
+    default:
+      return;
+  }
+}
+
+void Runner::Check(const Command& c) {
+  if (!c.negated) {
+    CheckOnce(c);
+    return;
+  }
+  mismatches_.emplace();
+  size_t failures = failures_.size();
+  CheckOnce(c);
+  bool mismatched = !mismatches_->empty();
+  mismatches_.reset();
+  // A check that could not look (no window, a control of the wrong kind) has failed already.
+  if (!mismatched && failures_.size() == failures)
+    Fail(c.line, "expected the check not to hold, but it held");
+}
+
+void Runner::CheckOnce(const Command& c) {
+  switch (c.op) {
     case Op::kExpectMsgBox:
     case Op::kExpectNoMsgBox:
       ExpectMessageBox(c);
@@ -507,10 +590,35 @@ void Runner::Execute(const Command& c) {
     case Op::kExpectCalls:
       ExpectCalls(c);
       return;
+    case Op::kExpectCall:
+      ExpectCall(c);
+      return;
     case Op::kExpectShell:
     case Op::kExpectNoShell:
       ExpectShell(c);
       return;
+    case Op::kExpectTime:
+    case Op::kExpectElapsed:
+      ExpectTime(c);
+      return;
+    case Op::kExpectNowhere:
+      ExpectNowhere(c);
+      return;
+    case Op::kExpectWorld: {
+      std::string reply;
+      if (!sim_.Command(c.text, reply)) {
+        Fail(c.line, "the stand-in refused \"" + c.text + "\": " + reply);
+        return;
+      }
+      std::string error;
+      std::optional<std::vector<Token>> words = Tokenize(reply, error);
+      std::string got = words && words->size() == 1 ? (*words)[0].text : reply;
+      if (got != c.words.front()) {
+        Fail(c.line,
+             "expected world " + c.text.substr(6) + " " + Quoted(c.words.front()) + ", got " + Quoted(got));
+      }
+      return;
+    }
     default:
       if (CWnd* wnd = Resolve(c)) CheckControl(c, *wnd);
       return;
@@ -615,6 +723,27 @@ void Runner::CheckControl(const Command& c, CWnd& wnd) {
       expect_number("value", got);
       return;
     }
+    case Op::kExpectSamples: {
+      const auto* graph = dynamic_cast<const CHistoryGraph*>(&wnd);
+      if (!graph) {
+        Fail(c.line, name + " is a " + KindOf(wnd) + ": it has no samples");
+        return;
+      }
+      // The newest samples, oldest first, as many as the line gives.
+      const auto& samples = graph->Samples();
+      std::vector<std::string> got;
+      size_t from = samples.size() > c.numbers.size() ? samples.size() - c.numbers.size() : 0;
+      for (size_t i = from; i < samples.size(); ++i) got.push_back(std::to_string(samples[i]));
+      std::vector<std::string> wanted;
+      for (int64_t n : c.numbers) wanted.push_back(std::to_string(n));
+      if (got != wanted) {
+        Fail(c.line, "expected " + name + " samples " + Join(wanted) + ", got " + Join(got) +
+                         (from > 0 ? " (the newest " + std::to_string(got.size()) + " of " +
+                                         std::to_string(samples.size()) + ")"
+                                   : ""));
+      }
+      return;
+    }
     default:
       return;
   }
@@ -691,6 +820,12 @@ void Runner::ExpectTray(const Command& c) {
     if (!icons.empty()) Fail(c.line, "expected no tray icon, got " + describe());
     return;
   }
+  if (c.mode == Mode::kAnyIcon) {
+    bool held = !icons.empty() && (!c.extra || icons.front().tip == *c.extra);
+    if (!held)
+      Fail(c.line, "expected a tray icon" + (c.extra ? " " + Quoted(*c.extra) : "") + ", got " + describe());
+    return;
+  }
   std::string wanted = std::to_string(*c.number) + (c.extra ? " " + Quoted(*c.extra) : "");
   bool held =
       !icons.empty() && icons.front().icon == *c.number && (!c.extra || icons.front().tip == *c.extra);
@@ -745,7 +880,8 @@ void Runner::ExpectCalls(const Command& c) {
   TakeCalls();
   size_t from = calls_mark_;
   calls_mark_ = calls_.size();
-  std::vector<std::string> since(calls_.begin() + static_cast<std::ptrdiff_t>(from), calls_.end());
+  std::vector<std::string> since;
+  for (size_t i = from; i < calls_.size(); ++i) since.emplace_back(sim::CallName(calls_[i]));
   if (c.mode == Mode::kExactly) {
     if (since != c.words)
       Fail(c.line, "expected exactly the calls " + Join(c.words) + ", got " + Join(since));
@@ -759,6 +895,139 @@ void Runner::ExpectCalls(const Command& c) {
     Fail(c.line, "expected the calls " + Join(c.words) + " in this order, got " + Join(since) + " (" +
                      c.words[found] + " missing" + (found > 0 ? " after " + c.words[found - 1] : "") + ")");
   }
+}
+
+void Runner::ExpectCall(const Command& c) {
+  TakeCalls();
+  const std::string& name = c.words.front();
+  std::vector<std::string> wanted(c.words.begin() + 1, c.words.end());
+  std::vector<std::string> seen;
+  for (size_t i = calls_mark_; i < calls_.size(); ++i) {
+    std::string error;
+    std::optional<std::vector<Token>> words = Tokenize(calls_[i], error);
+    if (!words || words->empty() || (*words)[0].text != name) continue;
+    bool held = words->size() == wanted.size() + 1;
+    for (size_t k = 0; held && k < wanted.size(); ++k)
+      held = wanted[k] == "*" || (*words)[k + 1].text == wanted[k];
+    if (held) {
+      // The next `expect call` looks after this one, so several lines check an order.
+      calls_mark_ = i + 1;
+      return;
+    }
+    seen.push_back(calls_[i]);
+  }
+  calls_mark_ = calls_.size();
+  std::string shown;
+  for (size_t k = 0; k < seen.size() && k < kCallsShown; ++k) shown += (k ? ", " : "") + seen[k];
+  if (seen.size() > kCallsShown) shown += ", ... (" + std::to_string(seen.size()) + " in all)";
+  std::string expected;
+  for (const std::string& word : c.words) {
+    bool plain = !word.empty() && std::none_of(word.begin(), word.end(), [](char ch) {
+      return ch == ' ' || ch == '"' || ch == '\\' || ch == '#' || static_cast<unsigned char>(ch) < 0x20;
+    });
+    expected += (expected.empty() ? "" : " ") + (plain ? word : Quoted(word));
+  }
+  Fail(c.line, "expected the call " + expected + ", got " + (seen.empty() ? "no call " + name : shown));
+}
+
+void Runner::ExpectTime(const Command& c) {
+  uint64_t now = env_->clock.NowMs();
+  bool elapsed = c.op == Op::kExpectElapsed;
+  uint64_t got = elapsed ? now - time_mark_ms_ : now;
+  auto min = static_cast<uint64_t>(*c.number);
+  auto max = static_cast<uint64_t>(*c.column);
+  if (got >= min && got <= max) return;
+  std::string wanted = min == max ? std::to_string(min) : std::to_string(min) + ".." + std::to_string(max);
+  Fail(c.line, std::string("expected ") + (elapsed ? "elapsed " : "time ") + wanted + " ms, got " +
+                   std::to_string(got) + " ms");
+}
+
+namespace {
+
+// Where a registry holds text: key and value names and value bytes, under key.
+void SearchRegistry(const RegistryReader& reg, const std::string& root, const std::string& key,
+                    const std::string& text, std::vector<std::string>& found) {
+  std::u16string wide;
+  for (unsigned char ch : text) wide += static_cast<char16_t>(ch);
+  std::string wide_bytes(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+  std::string path = key.empty() ? root : root + "\\" + key;
+  if (path.find(text) != std::string::npos) found.push_back("the registry key " + path);
+  for (const std::string& name : reg.ValueNames(key)) {
+    std::optional<RegValue> value = reg.ReadValue(key, name);
+    std::string bytes = value ? std::string(value->data.begin(), value->data.end()) : std::string();
+    if (name.find(text) != std::string::npos || bytes.find(text) != std::string::npos ||
+        bytes.find(wide_bytes) != std::string::npos) {
+      found.push_back("the registry value " + path + " " + Quoted(name));
+    }
+  }
+  for (const std::string& sub : reg.SubkeyNames(key))
+    SearchRegistry(reg, root, key.empty() ? sub : key + "\\" + sub, text, found);
+}
+
+// Every string of a JSON value that holds text, with its path.
+void SearchJson(const nlohmann::json& j, const std::string& at, const std::string& text,
+                std::vector<std::string>& found) {
+  if (j.is_string()) {
+    if (j.get_ref<const std::string&>().find(text) != std::string::npos) found.push_back("the dump at " + at);
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) SearchJson(it.value(), at + "/" + it.key(), text, found);
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) SearchJson(j[i], at + "/" + std::to_string(i), text, found);
+  }
+}
+
+}  // namespace
+
+void Runner::ExpectNowhere(const Command& c) {
+  TakeCalls();
+  std::vector<std::string> found;
+  SearchRegistry(env_->registry.CurrentUser(), "HKEY_CURRENT_USER", "", c.text, found);
+  SearchRegistry(env_->registry.LocalMachine(), "HKEY_LOCAL_MACHINE", "", c.text, found);
+  // The dump without its registry and calls, which are searched above and below with their raw bytes.
+  const std::vector<std::string> no_calls;
+  DumpSources sources{env_->backend, env_->registry, env_->shell, env_->clock.NowMs(), no_calls, 0, {}};
+  nlohmann::json state = StateJson(sources);
+  state.erase("registry");
+  SearchJson(state, "", c.text, found);
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    if (calls_[i].find(c.text) != std::string::npos) found.push_back("the call log: " + calls_[i]);
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(env_->program_dir, ec)) {
+    if (!entry.is_regular_file()) continue;
+    std::optional<std::string> bytes = ReadFile(entry.path());
+    if (bytes && bytes->find(c.text) != std::string::npos)
+      found.push_back("the file " + entry.path().lexically_relative(env_->program_dir).string());
+  }
+  if (found.empty()) return;
+  std::string where;
+  for (size_t i = 0; i < found.size() && i < kCallsShown; ++i) where += (i ? ", " : "") + found[i];
+  if (found.size() > kCallsShown) where += ", ... (" + std::to_string(found.size()) + " places)";
+  Fail(c.line, "expected " + Quoted(c.text) + " nowhere, got it in " + where);
+}
+
+void Runner::ChangeRegistry(const Command& c) {
+  size_t slash = c.text.find('\\');
+  std::string root = c.text.substr(0, slash);
+  std::string key = slash == std::string::npos ? std::string() : c.text.substr(slash + 1);
+  bool user = EqualsNoCase(root, "HKCU") || EqualsNoCase(root, "HKEY_CURRENT_USER");
+  SettingsStore& reg = user ? env_->registry.CurrentUser() : env_->registry.LocalMachineForSetup();
+  bool ok = true;
+  switch (c.mode) {
+    case Mode::kDword:
+      ok = WriteDword(reg, key, *c.extra, static_cast<uint32_t>(*c.number));
+      break;
+    case Mode::kText:
+      ok = WriteText(reg, key, *c.extra, c.words.front());
+      break;
+    case Mode::kDelete:
+      ok = !reg.KeyExists(key) || reg.DeleteValue(key, *c.extra);
+      break;
+    default:
+      ok = !reg.KeyExists(key) || DeleteKeyTree(reg, key);
+      break;
+  }
+  if (!ok) Fail(c.line, "cannot change the registry at " + c.text);
 }
 
 void Runner::ExpectShell(const Command& c) {

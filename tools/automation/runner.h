@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -90,6 +91,7 @@ class Runner {
   // Runs lines from the current one; inside the program's wait it stops after queueing an input.
   void RunLines(bool program_waits);
   void EndInnermost();
+  void ReleaseThreadBoxes();
   bool QueueInput(const Command& c);
   void Execute(const Command& c);
   void CollectInputs();
@@ -110,6 +112,13 @@ class Runner {
   void ExpectMenu(const Command& c);
   void ExpectWindow(const Command& c);
   void ExpectCalls(const Command& c);
+  void ExpectCall(const Command& c);
+  void ExpectTime(const Command& c);
+  void ExpectNowhere(const Command& c);
+  void ChangeRegistry(const Command& c);
+  // Runs a check; for `expect not` a mismatch holds and a match fails.
+  void Check(const Command& c);
+  void CheckOnce(const Command& c);
   void ExpectShell(const Command& c);
   void Dump(const Command& c);
   void TakeCalls();
@@ -136,6 +145,9 @@ class Runner {
   size_t end_attempts_ = 0;
   std::vector<std::string> calls_;
   size_t calls_mark_ = 0;
+  uint64_t time_mark_ms_ = 0;
+  // While a negated check runs, its mismatches are kept here instead of failing.
+  std::optional<std::vector<std::string>> mismatches_;
   std::vector<Failure> failures_;
 };
 

@@ -52,6 +52,8 @@ std::optional<int64_t> ParseNumber(std::string_view text) {
   return static_cast<int64_t>(value);
 }
 
+constexpr int64_t kUInt32MaxValue = std::numeric_limits<uint32_t>::max();
+
 struct NamedNumber {
   std::string_view name;
   int value;
@@ -85,6 +87,19 @@ constexpr std::array kKeyNames = {
     NamedNumber{"END", 0x23},    NamedNumber{"HOME", 0x24},   NamedNumber{"LEFT", 0x25},
     NamedNumber{"UP", 0x26},     NamedNumber{"RIGHT", 0x27},  NamedNumber{"DOWN", 0x28},
     NamedNumber{"INSERT", 0x2D}, NamedNumber{"DELETE", 0x2E},
+};
+
+constexpr std::array kMessageNames = {
+    NamedNumber{"WM_NULL", kWmNull},       NamedNumber{"WM_CLOSE", kWmClose},
+    NamedNumber{"WM_COMMAND", kWmCommand}, NamedNumber{"WM_SYSCOMMAND", kWmSysCommand},
+    NamedNumber{"WM_TIMER", kWmTimer},     NamedNumber{"WM_USER", kWmUser},
+    NamedNumber{"WM_APP", kWmApp},
+};
+
+constexpr std::array kSysCommandNames = {
+    NamedNumber{"SC_MINIMIZE", kScMinimize},
+    NamedNumber{"SC_CLOSE", kScClose},
+    NamedNumber{"SC_RESTORE", kScRestore},
 };
 
 constexpr std::array kPageNames = {
@@ -156,7 +171,12 @@ Target ParseTarget(const Token& token) {
   target.window = ParseWindow(text.substr(0, colon));
   if (colon != std::string_view::npos) {
     std::string_view id = text.substr(colon + 1);
-    if (std::optional<int> named = ControlIdByName(id)) {
+    if (id.starts_with("graph.")) {
+      std::optional<int64_t> index = ParseNumber(id.substr(6));
+      if (!index || *index < 0 || *index > 255 || id.substr(6).starts_with('-'))
+        throw LineError{"unknown control \"" + std::string(id) + "\""};
+      target.graph = static_cast<int>(*index);
+    } else if (std::optional<int> named = ControlIdByName(id)) {
       target.control = *named;
     } else if (std::optional<int64_t> number = ParseNumber(id); number && *number >= 0 && *number <= 0xFFFF) {
       target.control = static_cast<int>(*number);
@@ -189,6 +209,42 @@ void CheckRegistryPath(const Token& token) {
     throw LineError{"a registry path starts with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE: \"" + token.text +
                     "\""};
   }
+}
+
+// A registry value as `expect reg` and `reg set` write it: "TEXT", a bare word, or dword:N.
+void RegistryValue(Command& c, const Token& value) {
+  if (!value.quoted && value.text.starts_with("dword:")) {
+    c.mode = Mode::kDword;
+    c.number = NumberIn(Token{value.text.substr(6)}, 0, kUInt32MaxValue, "the dword");
+  } else {
+    c.mode = Mode::kText;
+    c.words = {value.text};
+  }
+}
+
+// MS or MIN..MAX into number and column.
+void TimeRange(Command& c, const Token& token, std::string_view usage) {
+  if (token.quoted) throw LineError{"usage: " + std::string(usage)};
+  size_t dots = token.text.find("..");
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  if (dots == std::string::npos) {
+    c.number = NumberIn(token, 0, kMax, "the time");
+    c.column = c.number;
+    return;
+  }
+  c.number = NumberIn(Token{token.text.substr(0, dots)}, 0, kMax, "the time");
+  c.column = NumberIn(Token{token.text.substr(dots + 2)}, 0, kMax, "the time");
+  if (*c.column < *c.number) throw LineError{"the time range " + token.text + " ends before it starts"};
+}
+
+// A message or system command by its Win32 name (any case) or number.
+int64_t NamedOrNumber(const Token& token, std::span<const NamedNumber> names, int64_t max,
+                      std::string_view what) {
+  std::string upper = Upper(token.text);
+  for (const NamedNumber& entry : names) {
+    if (entry.name == upper) return entry.value;
+  }
+  return NumberIn(token, 0, max, what);
 }
 
 using Handler = std::function<void(Command&, Args, std::string_view line)>;
@@ -255,6 +311,24 @@ const std::map<std::string, Entry, std::less<>>& Commands() {
         [](Command& c, Args a, auto) {
           Count(a, 1, SIZE_MAX, "args ARG...");
           c.words = Words(a);
+        }}},
+      {"stall-limit",
+       {Op::kStallLimit,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "stall-limit MS");
+          c.number = NumberIn(a[0], 100, 3600000, "the limit");
+        }}},
+      {"thread-boxes",
+       {Op::kThreadBoxes,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "thread-boxes hold|answer");
+          if (IsKeyword(a[0], "hold")) {
+            c.number = 1;
+          } else if (IsKeyword(a[0], "answer")) {
+            c.number = 0;
+          } else {
+            throw LineError{"usage: thread-boxes hold|answer"};
+          }
         }}},
       {"start", {Op::kStart, [](Command&, Args a, auto) { Count(a, 0, 0, "start"); }}},
       {"advance",
@@ -367,6 +441,49 @@ const std::map<std::string, Entry, std::less<>>& Commands() {
             c.number = NumberIn(a[0], 1, 11, "the button");
           }
         }}},
+      {"send",
+       {Op::kSend,
+        [](Command& c, Args a, auto) {
+          Count(a, 4, 4, "send W MSG WPARAM LPARAM");
+          c.target = ParseTarget(a[0]);
+          c.numbers = {NamedOrNumber(a[1], kMessageNames, 0xFFFF, "the message"),
+                       NumberIn(a[2], kInt32Min, kUInt32Max, "the wparam"),
+                       NumberIn(a[3], kInt32Min, kUInt32Max, "the lparam")};
+        }}},
+      {"syscommand",
+       {Op::kSysCommand,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "syscommand W SC_...");
+          c.target = ParseTarget(a[0]);
+          c.number = NamedOrNumber(a[1], kSysCommandNames, 0xFFFF, "the system command");
+        }}},
+      {"reg",
+       {Op::kReg,
+        [](Command& c, Args a, auto) {
+          constexpr std::string_view kUsage =
+              "reg set PATH NAME \"TEXT\"|dword:N | reg delete PATH NAME | reg delete-key PATH";
+          if (a.empty()) throw LineError{"usage: " + std::string(kUsage)};
+          if (IsKeyword(a[0], "set")) {
+            Count(a, 4, 4, kUsage);
+            RegistryValue(c, a[3]);
+            c.mode = c.mode == Mode::kDword ? Mode::kDword : Mode::kText;
+            c.extra = a[2].text;
+          } else if (IsKeyword(a[0], "delete")) {
+            Count(a, 3, 3, kUsage);
+            c.mode = Mode::kDelete;
+            c.extra = a[2].text;
+          } else if (IsKeyword(a[0], "delete-key")) {
+            Count(a, 2, 2, kUsage);
+            c.mode = Mode::kDeleteKey;
+          } else {
+            throw LineError{"usage: " + std::string(kUsage)};
+          }
+          CheckRegistryPath(a[1]);
+          c.text = a[1].text;
+          if (c.mode == Mode::kDeleteKey && c.text.find('\\') == std::string::npos)
+            throw LineError{"a root key cannot be deleted"};
+        }}},
+      {"mark-time", {Op::kMarkTime, [](Command&, Args a, auto) { Count(a, 0, 0, "mark-time"); }}},
       {"sim",
        {Op::kSim,
         [](Command& c, Args a, std::string_view line) {
@@ -420,6 +537,14 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
        {Op::kExpectPicture, ControlNumberCheck(0, kInt32Max, "the picture", "expect picture W:ID N")}},
       {"value",
        {Op::kExpectValue, ControlNumberCheck(kInt32Min, kInt32Max, "the value", "expect value W:ID N")}},
+      {"samples",
+       {Op::kExpectSamples,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, SIZE_MAX, "expect samples W:ID N...");
+          c.target = ParseTarget(a[0]);
+          for (const Token& token : a.subspan(1))
+            c.numbers.push_back(NumberIn(token, kInt32Min, kInt32Max, "a sample"));
+        }}},
       {"msgbox",
        {Op::kExpectMsgBox,
         [](Command& c, Args a, auto) {
@@ -436,15 +561,10 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
           CheckRegistryPath(a[0]);
           c.text = a[0].text;
           c.extra = a[1].text;
-          const Token& value = a[2];
-          if (IsKeyword(value, "absent")) {
+          if (IsKeyword(a[2], "absent")) {
             c.mode = Mode::kAbsent;
-          } else if (!value.quoted && value.text.starts_with("dword:")) {
-            c.mode = Mode::kDword;
-            c.number = NumberIn(Token{value.text.substr(6)}, 0, kUInt32Max, "the dword");
           } else {
-            c.mode = Mode::kText;
-            c.words = {value.text};
+            RegistryValue(c, a[2]);
           }
         }}},
       {"key",
@@ -464,10 +584,15 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
       {"tray",
        {Op::kExpectTray,
         [](Command& c, Args a, auto) {
-          Count(a, 1, 2, "expect tray PICTURE [\"TOOLTIP\"] | expect tray none");
+          Count(a, 1, 2, "expect tray PICTURE [\"TOOLTIP\"] | expect tray none | expect tray any");
           if (IsKeyword(a[0], "none")) {
             if (a.size() != 1) throw LineError{"usage: expect tray none"};
             c.mode = Mode::kNoIcon;
+            return;
+          }
+          if (IsKeyword(a[0], "any")) {
+            c.mode = Mode::kAnyIcon;
+            if (a.size() == 2) c.extra = a[1].text;
             return;
           }
           c.number = NumberIn(a[0], 0, kInt32Max, "the picture");
@@ -513,6 +638,44 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
           }
           c.words = Words(a);
         }}},
+      {"call",
+       {Op::kExpectCall,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, SIZE_MAX, "expect call NAME [ARG...]");
+          if (a[0].quoted) throw LineError{"a call's name is not a quoted text"};
+          c.words = Words(a);
+        }}},
+      {"time",
+       {Op::kExpectTime,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "expect time MS|MIN..MAX");
+          TimeRange(c, a[0], "expect time MS|MIN..MAX");
+        }}},
+      {"elapsed",
+       {Op::kExpectElapsed,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "expect elapsed MS|MIN..MAX");
+          TimeRange(c, a[0], "expect elapsed MS|MIN..MAX");
+        }}},
+      {"nowhere",
+       {Op::kExpectNowhere,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "expect nowhere \"TEXT\"");
+          c.text = a[0].text;
+          if (c.text.empty()) throw LineError{"an empty text is everywhere"};
+        }}},
+      {"world",
+       {Op::kExpectWorld,
+        [](Command& c, Args a, std::string_view line) {
+          constexpr std::string_view kUsage = "expect world radio|link|channel|present [ADAPTER] VALUE";
+          Count(a, 2, 3, kUsage);
+          if (a[0].quoted || (a[0].text != "radio" && a[0].text != "link" && a[0].text != "channel" &&
+                              a[0].text != "present"))
+            throw LineError{"usage: " + std::string(kUsage)};
+          // The stand-in answers "query WHAT [ADAPTER]"; the adapter goes as written, quotes and all.
+          c.text = "query " + std::string(line.substr(a[0].begin, a[a.size() - 2].end - a[0].begin));
+          c.words = {a.back().text};
+        }}},
       {"shell",
        {Op::kExpectShell,
         [](Command& c, Args a, auto) {
@@ -525,6 +688,23 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
   return *table;
 }
 
+// Checks that take what they look at (a message box, the calls, a shell request) would leave the next check
+// with a different view when negated; `nowhere` has its own sense.
+bool Negatable(Op op) {
+  switch (op) {
+    case Op::kExpectMsgBox:
+    case Op::kExpectNoMsgBox:
+    case Op::kExpectCalls:
+    case Op::kExpectCall:
+    case Op::kExpectShell:
+    case Op::kExpectNoShell:
+    case Op::kExpectNowhere:
+      return false;
+    default:
+      return true;
+  }
+}
+
 std::optional<Command> ParseLine(std::string_view line, size_t number) {
   std::string error;
   std::optional<std::vector<Token>> tokens = Tokenize(line, error);
@@ -533,12 +713,20 @@ std::optional<Command> ParseLine(std::string_view line, size_t number) {
   Args args(*tokens);
   if (args[0].quoted) throw LineError{"a command is not a quoted text"};
   const Entry* entry = nullptr;
+  bool negated = false;
   if (args[0].text == "expect") {
-    if (args.size() < 2 || args[1].quoted) throw LineError{"usage: expect WHAT ..."};
-    auto it = Expectations().find(args[1].text);
-    if (it == Expectations().end()) throw LineError{"unknown check \"expect " + args[1].text + "\""};
+    args = args.subspan(1);
+    if (!args.empty() && IsKeyword(args[0], "not")) {
+      negated = true;
+      args = args.subspan(1);
+    }
+    if (args.empty() || args[0].quoted) throw LineError{"usage: expect [not] WHAT ..."};
+    auto it = Expectations().find(args[0].text);
+    if (it == Expectations().end()) throw LineError{"unknown check \"expect " + args[0].text + "\""};
     entry = &it->second;
-    args = args.subspan(2);
+    if (negated && !Negatable(entry->op))
+      throw LineError{"\"expect " + args[0].text + "\" cannot be negated: it takes what it checks"};
+    args = args.subspan(1);
   } else {
     auto it = Commands().find(args[0].text);
     if (it == Commands().end()) throw LineError{"unknown command \"" + args[0].text + "\""};
@@ -548,6 +736,7 @@ std::optional<Command> ParseLine(std::string_view line, size_t number) {
   Command command;
   command.op = entry->op;
   command.line = number;
+  command.negated = negated;
   entry->parse(command, args, line);
   return command;
 }
@@ -593,6 +782,8 @@ bool IsSetup(Op op) {
     case Op::kRegistry:
     case Op::kScenario:
     case Op::kArgs:
+    case Op::kStallLimit:
+    case Op::kThreadBoxes:
       return true;
     default:
       return false;
@@ -600,22 +791,82 @@ bool IsSetup(Op op) {
 }
 
 bool IsInput(Op op) {
-  return op >= Op::kAdvance && op <= Op::kAnswer;
+  return op >= Op::kAdvance && op <= Op::kSysCommand;
 }
 
 bool IsCheck(Op op) {
-  return op >= Op::kExpectText && op <= Op::kExpectNoShell;
+  return op >= Op::kExpectText && op <= Op::kExpectWorld;
 }
 
 std::string Target::Describe() const {
   std::string out = window.written;
-  if (control != 0) out += ":" + std::to_string(control);
+  if (graph) {
+    out += ":graph." + std::to_string(*graph);
+  } else if (control != 0) {
+    out += ":" + std::to_string(control);
+  }
   return out;
 }
 
 std::optional<std::vector<Token>> Tokenize(std::string_view line, std::string& error) {
   std::vector<Token> tokens;
   size_t i = 0;
+  // Reads a quoted text from the opening quote at i into out; false with error set when it is broken.
+  auto read_quoted = [&](std::string& out) {
+    ++i;
+    bool closed = false;
+    while (i < line.size()) {
+      char c = line[i++];
+      if (c == '"') {
+        closed = true;
+        break;
+      }
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (i >= line.size()) break;
+      char e = line[i++];
+      switch (e) {
+        case '"':
+        case '\\':
+          out += e;
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'x': {
+          int high = i < line.size() ? HexDigit(line[i]) : -1;
+          int low = i + 1 < line.size() ? HexDigit(line[i + 1]) : -1;
+          if (high < 0 || low < 0) {
+            error = "\\x takes two hex digits";
+            return false;
+          }
+          out += static_cast<char>(high * 16 + low);
+          i += 2;
+          break;
+        }
+        default:
+          error = std::string("unknown escape \\") + e + " in a quoted text";
+          return false;
+      }
+    }
+    if (!closed) {
+      error = "a quoted text is not closed";
+      return false;
+    }
+    if (i < line.size() && !IsBlank(line[i]) && line[i] != '#') {
+      error = "a quoted text must be followed by a blank";
+      return false;
+    }
+    return true;
+  };
   while (i < line.size()) {
     if (IsBlank(line[i])) {
       ++i;
@@ -626,63 +877,17 @@ std::optional<std::vector<Token>> Tokenize(std::string_view line, std::string& e
     token.begin = i;
     if (line[i] == '"') {
       token.quoted = true;
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        char c = line[i++];
-        if (c == '"') {
-          closed = true;
-          break;
-        }
-        if (c != '\\') {
-          token.text += c;
-          continue;
-        }
-        if (i >= line.size()) break;
-        char e = line[i++];
-        switch (e) {
-          case '"':
-          case '\\':
-            token.text += e;
-            break;
-          case 'n':
-            token.text += '\n';
-            break;
-          case 'r':
-            token.text += '\r';
-            break;
-          case 't':
-            token.text += '\t';
-            break;
-          case 'x': {
-            int high = i < line.size() ? HexDigit(line[i]) : -1;
-            int low = i + 1 < line.size() ? HexDigit(line[i + 1]) : -1;
-            if (high < 0 || low < 0) {
-              error = "\\x takes two hex digits";
-              return std::nullopt;
-            }
-            token.text += static_cast<char>(high * 16 + low);
-            i += 2;
-            break;
-          }
-          default:
-            error = std::string("unknown escape \\") + e + " in a quoted text";
-            return std::nullopt;
-        }
-      }
-      if (!closed) {
-        error = "a quoted text is not closed";
-        return std::nullopt;
-      }
-      if (i < line.size() && !IsBlank(line[i]) && line[i] != '#') {
-        error = "a quoted text must be followed by a blank";
-        return std::nullopt;
-      }
+      if (!read_quoted(token.text)) return std::nullopt;
     } else {
       while (i < line.size() && !IsBlank(line[i]) && line[i] != '#') {
         if (line[i] == '"') {
-          error = "a quote inside a word; quote the whole word";
-          return std::nullopt;
+          // KEY="VALUE" (a stand-in's key with a value holding blanks) ends the word at its closing quote.
+          if (token.text.empty() || token.text.back() != '=') {
+            error = "a quote inside a word; quote the whole word, or a value after KEY=";
+            return std::nullopt;
+          }
+          if (!read_quoted(token.text)) return std::nullopt;
+          break;
         }
         token.text += line[i++];
       }

@@ -19,6 +19,8 @@ enum class Op {
   kRegistry,
   kScenario,
   kArgs,
+  kStallLimit,
+  kThreadBoxes,
   kStart,
   // Input.
   kAdvance,
@@ -37,10 +39,14 @@ enum class Op {
   kTray,
   kChoose,
   kAnswer,
+  kSend,
+  kSysCommand,
   // The world and further instances.
   kSim,
+  kReg,
   kSecondStart,
   kClearCalls,
+  kMarkTime,
   // Checks.
   kExpectText,
   kExpectEnabled,
@@ -54,6 +60,7 @@ enum class Op {
   kExpectIcon,
   kExpectPicture,
   kExpectValue,
+  kExpectSamples,
   kExpectMsgBox,
   kExpectNoMsgBox,
   kExpectReg,
@@ -62,8 +69,13 @@ enum class Op {
   kExpectMenu,
   kExpectWindow,
   kExpectCalls,
+  kExpectCall,
   kExpectShell,
   kExpectNoShell,
+  kExpectTime,
+  kExpectElapsed,
+  kExpectNowhere,
+  kExpectWorld,
   kDump,
 };
 
@@ -88,7 +100,9 @@ struct WindowRef {
 struct Target {
   WindowRef window;
   int control = 0;  // 0: the window itself
-  // "survey:1040", "main".
+  // W:graph.N: the window's Nth history graph (they have no control id), from 0 in the order they were made.
+  std::optional<int> graph;
+  // "survey:1040", "main", "status:graph.1".
   std::string Describe() const;
 };
 
@@ -108,6 +122,10 @@ enum class Mode {
   kCloseBox,   // answer close
   kEnabled,    // expect menu TEXT enabled
   kGrayed,     // expect menu TEXT grayed
+  kAnyIcon,    // expect tray any
+  kSet,        // reg set
+  kDelete,     // reg delete
+  kDeleteKey,  // reg delete-key
 };
 
 struct Command {
@@ -117,13 +135,16 @@ struct Command {
   // The command's number: milliseconds, row, index, check state, steps, key code, page, button, menu command,
   // mouse message, expected count, selection, picture or value.
   std::optional<int64_t> number;
-  std::optional<int64_t> column;  // expect cell
+  std::optional<int64_t> column;  // expect cell; the upper bound of expect time and elapsed
   // A file, typed or expected text, the sim command line, a registry key path.
   std::string text;
   // A caption, tooltip, shell parameters, registry value name, or the name a language file is copied as.
   std::optional<std::string> extra;
-  std::vector<std::string> words;  // args, second-start args, call names
+  std::vector<std::string> words;  // args, second-start args, call names, a call's name and arguments
+  // expect samples: the values; send: the message, wparam and lparam.
+  std::vector<int64_t> numbers;
   Mode mode = Mode::kNone;
+  bool negated = false;  // expect not ...: holds when the check does not
 };
 
 struct Script {

@@ -25,7 +25,7 @@ std::unique_ptr<SimLibrary> SimLibrary::Open(const std::string& path, std::strin
   Bind(m, lib->load_, "DudivoSim_LoadScenario", missing);
   Bind(m, lib->command_, "DudivoSim_Command", missing);
   Bind(m, lib->set_clock_, "DudivoSim_SetClock", missing);
-  Bind(m, lib->call_log_, "DudivoSim_CallLog", missing);
+  Bind(m, lib->call_log_, "DudivoSim_CallLogWithArgs", missing);
   Bind(m, lib->clear_call_log_, "DudivoSim_ClearCallLog", missing);
   Bind(m, lib->driver_keys_, "DudivoSim_DriverKeysReg", missing);
   if (!missing.empty()) {
@@ -66,7 +66,7 @@ std::string SimLibrary::ReadText(int32_t(WLAN_CDECL* read)(char*, int32_t)) {
 }
 
 std::vector<std::string> SimLibrary::TakeCalls() {
-  std::vector<std::string> names = sim::CallNames(ReadText(call_log_));
+  std::vector<std::string> names = sim::CallLines(ReadText(call_log_));
   // The program's threads may call while the log is read: only what was read is taken, and the log is cleared
   // only now and then, before its bound would drop calls not taken yet.
   std::vector<std::string> fresh(names.begin() + static_cast<std::ptrdiff_t>(std::min(taken_, names.size())),

@@ -22,7 +22,7 @@ class SimLibrary {
 
   bool LoadScenario(const std::string& text, std::string& error);
   bool Command(const std::string& command, std::string& reply);
-  // The calls logged since the last take or clear.
+  // The calls logged since the last take or clear, each "NAME ARG..." as the stand-in's log gives it.
   std::vector<std::string> TakeCalls();
   void ClearCalls();
   std::string DriverKeysReg();
@@ -37,7 +37,7 @@ class SimLibrary {
   int32_t(WLAN_CDECL* load_)(const char*, char*, int32_t) = nullptr;
   int32_t(WLAN_CDECL* command_)(const char*, char*, int32_t) = nullptr;
   void(WLAN_CDECL* set_clock_)(const WlanSimClock*) = nullptr;
-  int32_t(WLAN_CDECL* call_log_)(char*, int32_t) = nullptr;
+  int32_t(WLAN_CDECL* call_log_)(char*, int32_t) = nullptr;  // with arguments
   void(WLAN_CDECL* clear_call_log_)(void) = nullptr;
   int32_t(WLAN_CDECL* driver_keys_)(char*, int32_t) = nullptr;
   WlanSimClock clock_{};

@@ -311,18 +311,24 @@ InputResult SelectPage(CWnd& sheet_window, int page) {
 }
 
 InputResult Close(CWnd& target) {
-  CWnd* top = target.GetTopLevelParent();
-  if (std::string why = Unreachable(*top); !why.empty()) return InputResult::Refused("the window " + why);
-  Ui::DispatchScope scope(*top->GetUi());
-  top->SendMessage(kWmSysCommand, kScClose, MakeLParam(1, 1));
-  return InputResult::Ok();
+  return SysCommand(target, kScClose);
 }
 
 InputResult Minimize(CWnd& target) {
+  return SysCommand(target, kScMinimize);
+}
+
+InputResult SysCommand(CWnd& target, uint32_t command) {
   CWnd* top = target.GetTopLevelParent();
   if (std::string why = Unreachable(*top); !why.empty()) return InputResult::Refused("the window " + why);
   Ui::DispatchScope scope(*top->GetUi());
-  top->SendMessage(kWmSysCommand, kScMinimize, MakeLParam(1, 1));
+  top->SendMessage(kWmSysCommand, command, MakeLParam(1, 1));
+  return InputResult::Ok();
+}
+
+InputResult SendRaw(CWnd& target, uint32_t message, WParam wparam, LParam lparam) {
+  Ui::DispatchScope scope(*target.GetUi());
+  target.SendMessage(message, wparam, lparam);
   return InputResult::Ok();
 }
 

@@ -51,6 +51,11 @@ InputResult SelectPage(CWnd& sheet, int page);
 // The close box and the minimize box of target's top-level window.
 InputResult Close(CWnd& target);
 InputResult Minimize(CWnd& target);
+// A command of the system menu of target's top-level window.
+InputResult SysCommand(CWnd& target, uint32_t command);
+// A message sent to target as the system or another program would: no user reaches it, so no state of the
+// window refuses it.
+InputResult SendRaw(CWnd& target, uint32_t message, WParam wparam, LParam lparam);
 // Hands an input message to the PreTranslateMessage chain; true if something swallowed it.
 bool PreTranslate(CWnd& target, uint32_t message, WParam wparam, LParam lparam);
 

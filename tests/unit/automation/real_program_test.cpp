@@ -67,5 +67,29 @@ TEST_F(RealProgramScriptTest, MenuChecksSayWhatTheItemIs) {
                               }));
 }
 
+TEST_F(RealProgramScriptTest, LaterChecksSayWhatTheyFound) {
+  EXPECT_EQ(RunFailing("missed_checks.auto"), kSomeFailed);
+  EXPECT_EQ(
+      SplitLines(out_),
+      (std::vector<std::string>{
+          "missed_checks.auto:8: expected time 1000..1499 ms, got 2700 ms",
+          "missed_checks.auto:11: expected elapsed 5 ms, got 10 ms",
+          "missed_checks.auto:12: expected \"correct horse battery\" nowhere, got it in the registry value "
+          "HKEY_CURRENT_USER\\Software\\OSTREL\\WlanUtility\\Profile\\Office \"Dot1xPassphrase\"",
+          "missed_checks.auto:13: expected the check not to hold, but it held",
+          "missed_checks.auto:14: expected a tray icon \"Another tip\", got 267 \"Connect to: \\nSignal "
+          "Strength: 76\"",
+          "missed_checks.auto:15: expected the call SetWL_AuthenticationMode \"five x\", got "
+          "SetWL_AuthenticationMode 2",
+          "missed_checks.auto:16: expected the call SetWL_Channel 99, got no call SetWL_Channel",
+          "missed_checks.auto:17: expected the call NoSuchCall, got no call NoSuchCall",
+          "missed_checks.auto:18: expected status:graph.0 samples 1 2 3, got 0",
+          "missed_checks.auto:19: status has no graph.7",
+          "missed_checks.auto:20: expected the check not to hold, but it held",
+          "missed_checks.auto:21: expected world radio \"off\", got \"on\"",
+          "missed_checks.auto:22: the stand-in refused \"query radio Nobody\": no adapter 'Nobody'",
+      }));
+}
+
 }  // namespace
 }  // namespace wlan::automation

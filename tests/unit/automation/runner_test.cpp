@@ -340,6 +340,43 @@ TEST_F(RunnerTest, WindowsLeftOpenAtTheEndAreClosedWithANote) {
   EXPECT_EQ(program_.journal.events, (Lines{"1 start", "1 end", "1 ran, ended with 1"}));
 }
 
+TEST_F(RunnerTest, HeldBoxesOfOtherThreadsWaitForTheScriptOrTheEnd) {
+  EXPECT_EQ(Run(R"(thread-boxes hold
+start
+click status:1015
+advance 5000
+expect msgbox "From the worker" "Worker"
+expect reg HKCU\Software\Test Worker absent
+answer IDCANCEL
+expect reg HKCU\Software\Test Worker "2"
+)"),
+            kAllHeld)
+      << out_;
+  EXPECT_EQ(notes_, "");
+  EXPECT_EQ(Run(R"(thread-boxes hold
+start
+click status:1015
+advance 1
+expect msgbox "From the worker"
+)"),
+            kAllHeld)
+      << out_;
+  EXPECT_EQ(
+      notes_,
+      "t.auto: after the last line, 1 message box(es) of another thread still waited for an answer; the "
+      "driver gave their default button\n");
+  // Without holding, the box takes its default button at once.
+  EXPECT_EQ(Run(R"(start
+click status:1015
+advance 1
+expect msgbox "From the worker"
+expect reg HKCU\Software\Test Worker "1"
+answer IDOK
+)"),
+            kSomeFailed);
+  EXPECT_EQ(SplitLines(out_), Lines{"t.auto:6: the input was refused: no message box is open"});
+}
+
 TEST_F(RunnerTest, TheStandInIsChangedAndItsCallsChecked) {
   EXPECT_EQ(Run(R"(start
 click status:1010

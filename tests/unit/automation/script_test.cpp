@@ -32,6 +32,10 @@ TEST(AutomationTokenize, SplitsWordsAndDecodesQuotedTexts) {
       {"empty quoted", R"(x "")", {"x", ""}},
       {"carriage return at the end", "start\r", {"start"}},
       {"quoted text then comment", R"(x "a"# c)", {"x", "a"}},
+      {"quoted value after KEY=",
+       R"(sim network add ssid="Guest Net" channel=11)",
+       {"sim", "network", "add", "ssid=Guest Net", "channel=11"}},
+      {"escapes in a value after KEY=", R"(x k="a\"b"# c)", {"x", "k=a\"b"}},
   };
   for (const TokenCase& c : cases) {
     std::string error;
@@ -67,6 +71,9 @@ TEST(AutomationTokenize, RefusesBrokenQuoting) {
       {"bad hex escape", R"(type w "\xG0")", "two hex digits"},
       {"text touching the quote", R"(type w "abc"d)", "followed by a blank"},
       {"quote inside a word", R"(type w ab"c")", "quote inside a word"},
+      {"quote at the start of a value", R"(x k=a"b")", "quote inside a word"},
+      {"text after a quoted value", R"(x k="a"b)", "followed by a blank"},
+      {"quoted value not closed", R"(x k="a)", "not closed"},
   };
   for (const TokenErrorCase& c : cases) {
     std::string error;
@@ -76,7 +83,8 @@ TEST(AutomationTokenize, RefusesBrokenQuoting) {
 }
 
 bool IsSetupLine(const std::string& line) {
-  for (const char* word : {"program-dir ", "ini ", "language ", "registry ", "scenario ", "args "}) {
+  for (const char* word : {"program-dir ", "ini ", "language ", "registry ", "scenario ", "args ",
+                           "stall-limit ", "thread-boxes "}) {
     if (line.starts_with(word)) return true;
   }
   return false;
@@ -143,6 +151,11 @@ TEST(AutomationParse, WindowAndControlNames) {
     EXPECT_EQ(command.target.window.template_id, c.template_id) << c.line;
     EXPECT_EQ(command.target.control, c.control) << c.line;
   }
+  Command graph = ParseOne("expect samples status:graph.1 5");
+  EXPECT_EQ(graph.target.graph, 1);
+  EXPECT_EQ(graph.target.control, 0);
+  EXPECT_EQ(graph.target.Describe(), "status:graph.1");
+  EXPECT_FALSE(ParseOne("click status:1001").target.graph);
   EXPECT_EQ(ParseOne("click survey:1040").target.Describe(), "survey:1040");
   EXPECT_EQ(ParseOne("click main:0").target.Describe(), "main");
 }
@@ -266,6 +279,108 @@ TEST(AutomationParse, Checks) {
   EXPECT_EQ(ParseOne("clear-calls").op, Op::kClearCalls);
 }
 
+// Every field a command carries, for the forms below.
+struct FormCase {
+  const char* line;
+  Op op;
+  Mode mode = Mode::kNone;
+  std::optional<int64_t> number = std::nullopt;
+  std::optional<int64_t> column = std::nullopt;
+  std::string text = "";
+  std::optional<std::string> extra = std::nullopt;
+  std::vector<std::string> words = {};
+  std::vector<int64_t> numbers = {};
+  bool negated = false;
+};
+
+TEST(AutomationParse, WorldChangesRawInputTimeAndLooseChecks) {
+  const FormCase cases[] = {
+      {.line = R"(reg set HKCU\Software\OSTREL\WlanUtility DUDIvoWakeUp dword:1)",
+       .op = Op::kReg,
+       .mode = Mode::kDword,
+       .number = 1,
+       .text = R"(HKCU\Software\OSTREL\WlanUtility)",
+       .extra = "DUDIvoWakeUp"},
+      {.line = R"(reg set HKLM\SYSTEM\X Name "two words")",
+       .op = Op::kReg,
+       .mode = Mode::kText,
+       .text = R"(HKLM\SYSTEM\X)",
+       .extra = "Name",
+       .words = {"two words"}},
+      {.line = R"(reg set HKCU\X Name "dword:1")",
+       .op = Op::kReg,
+       .mode = Mode::kText,
+       .text = R"(HKCU\X)",
+       .extra = "Name",
+       .words = {"dword:1"}},
+      {.line = R"(reg delete HKCU\X "")",
+       .op = Op::kReg,
+       .mode = Mode::kDelete,
+       .text = R"(HKCU\X)",
+       .extra = ""},
+      {.line = R"(reg delete-key HKCU\Software\X\Profile1)",
+       .op = Op::kReg,
+       .mode = Mode::kDeleteKey,
+       .text = R"(HKCU\Software\X\Profile1)"},
+      {.line = "mark-time", .op = Op::kMarkTime},
+      {.line = "send main WM_USER 5 -1", .op = Op::kSend, .numbers = {0x400, 5, -1}},
+      {.line = "send status:1001 0x8001 0xFFFFFFFF 0", .op = Op::kSend, .numbers = {0x8001, 0xFFFFFFFF, 0}},
+      {.line = "send main wm_close 0 0", .op = Op::kSend, .numbers = {0x10, 0, 0}},
+      {.line = "syscommand main SC_CLOSE", .op = Op::kSysCommand, .number = 0xF060},
+      {.line = "syscommand modal sc_restore", .op = Op::kSysCommand, .number = 0xF120},
+      {.line = "syscommand main 0xF030", .op = Op::kSysCommand, .number = 0xF030},
+      {.line = "expect time 2000", .op = Op::kExpectTime, .number = 2000, .column = 2000},
+      {.line = "expect time 1000..10000", .op = Op::kExpectTime, .number = 1000, .column = 10000},
+      {.line = "expect elapsed 0x10..0x20", .op = Op::kExpectElapsed, .number = 16, .column = 32},
+      {.line = R"(expect nowhere "pass phrase")", .op = Op::kExpectNowhere, .text = "pass phrase"},
+      {.line = "expect call SetWL_NetworkType 1", .op = Op::kExpectCall, .words = {"SetWL_NetworkType", "1"}},
+      {.line = R"(expect call SetWL_SSID "Home Net" *)",
+       .op = Op::kExpectCall,
+       .words = {"SetWL_SSID", "Home Net", "*"}},
+      {.line = "expect call KvOpenAdapter", .op = Op::kExpectCall, .words = {"KvOpenAdapter"}},
+      {.line = "expect samples status:1021 76 -5 0", .op = Op::kExpectSamples, .numbers = {76, -5, 0}},
+      {.line = "expect tray any", .op = Op::kExpectTray, .mode = Mode::kAnyIcon},
+      {.line = R"(expect tray any "Tip")", .op = Op::kExpectTray, .mode = Mode::kAnyIcon, .extra = "Tip"},
+      {.line = R"(expect not text status:1009 "Connected")",
+       .op = Op::kExpectText,
+       .text = "Connected",
+       .negated = true},
+      {.line = "expect not tray none", .op = Op::kExpectTray, .mode = Mode::kNoIcon, .negated = true},
+      {.line = "expect not time 0..999", .op = Op::kExpectTime, .number = 0, .column = 999, .negated = true},
+      {.line = "stall-limit 500", .op = Op::kStallLimit, .number = 500},
+      {.line = "thread-boxes hold", .op = Op::kThreadBoxes, .number = 1},
+      {.line = "thread-boxes answer", .op = Op::kThreadBoxes, .number = 0},
+      {.line = "expect world radio off", .op = Op::kExpectWorld, .text = "query radio", .words = {"off"}},
+      {.line = R"(expect world link  "Dudivo0"   "Guest Net")",
+       .op = Op::kExpectWorld,
+       .text = R"(query link  "Dudivo0")",
+       .words = {"Guest Net"}},
+      {.line = "expect not world present no",
+       .op = Op::kExpectWorld,
+       .text = "query present",
+       .words = {"no"},
+       .negated = true},
+  };
+  for (const FormCase& c : cases) {
+    Command command = ParseOne(c.line);
+    EXPECT_EQ(command.op, c.op) << c.line;
+    EXPECT_EQ(command.mode, c.mode) << c.line;
+    EXPECT_EQ(command.number, c.number) << c.line;
+    EXPECT_EQ(command.column, c.column) << c.line;
+    EXPECT_EQ(command.text, c.text) << c.line;
+    EXPECT_EQ(command.extra, c.extra) << c.line;
+    EXPECT_EQ(command.words, c.words) << c.line;
+    EXPECT_EQ(command.numbers, c.numbers) << c.line;
+    EXPECT_EQ(command.negated, c.negated) << c.line;
+  }
+  EXPECT_EQ(ParseOne("send survey:1040 WM_TIMER 1 0").target.Describe(), "survey:1040");
+  EXPECT_TRUE(IsInput(Op::kSend));
+  EXPECT_TRUE(IsInput(Op::kSysCommand));
+  EXPECT_FALSE(IsInput(Op::kReg));
+  EXPECT_TRUE(IsCheck(Op::kExpectNowhere));
+  EXPECT_TRUE(IsSetup(Op::kStallLimit));
+}
+
 struct RegCase {
   const char* line;
   Mode mode;
@@ -314,6 +429,9 @@ TEST(AutomationParse, MistakesGiveTheirLineAndWhy) {
       {"window number too big", "start\nclick 70000:1\n", 2, "unknown window \"70000\""},
       {"unknown control", "start\nclick main:IDMAYBE\n", 2, "unknown control \"IDMAYBE\""},
       {"control too big", "start\nclick main:65536\n", 2, "unknown control \"65536\""},
+      {"graph without a number", "expect value status:graph.x 1\n", 1, "unknown control \"graph.x\""},
+      {"graph below 0", "expect value status:graph.-1 1\n", 1, "unknown control \"graph.-1\""},
+      {"graph without an index", "expect value status:graph. 1\n", 1, "unknown control \"graph.\""},
       {"quoted window", "start\nclick \"main:1\"\n", 2, "not a quoted text"},
       {"missing argument", "start\ntype general:1001\n", 2, "usage: type W:ID TEXT"},
       {"extra argument", "start\nblur general:1001 x\n", 2, "usage: blur W:ID"},
@@ -351,6 +469,42 @@ TEST(AutomationParse, MistakesGiveTheirLineAndWhy) {
       {"second start before start", "second-start -exit\n", 1, "not started yet"},
       {"two program folders", "program-dir a\nprogram-dir b\n", 2, "given twice"},
       {"two scenarios", "scenario a\nscenario b\n", 2, "given twice"},
+      {"reg without an action", "reg\n", 1, "usage: reg set"},
+      {"reg with another action", "reg put HKCU\\X N dword:1\n", 1, "usage: reg set"},
+      {"reg set without a value", "reg set HKCU\\X N\n", 1, "usage: reg set"},
+      {"reg set absent", "reg set HKCU\\X N dword:x\n", 1, "not a number: \"x\""},
+      {"reg delete without a name", "reg delete HKCU\\X\n", 1, "usage: reg set"},
+      {"reg delete of a root", "reg delete-key HKCU\n", 1, "a root key cannot be deleted"},
+      {"reg with a bad root", "reg delete HKEY_USERS\\X N\n", 1, "starts with HKEY_CURRENT_USER"},
+      {"mark-time with a word", "mark-time now\n", 1, "usage: mark-time"},
+      {"send without lparam", "start\nsend main WM_USER 0\n", 2, "usage: send W MSG WPARAM LPARAM"},
+      {"send of an unknown message", "start\nsend main WM_PAINTING 0 0\n", 2,
+       "not a number: \"WM_PAINTING\""},
+      {"send of a message too big", "start\nsend main 0x10000 0 0\n", 2, "outside 0..65535"},
+      {"send before start", "send main WM_USER 0 0\nstart\n", 1, "not started yet"},
+      {"syscommand unknown", "start\nsyscommand main SC_EXPLODE\n", 2, "not a number"},
+      {"syscommand without a command", "start\nsyscommand main\n", 2, "usage: syscommand"},
+      {"time not a number", "expect time soon\n", 1, "not a number: \"soon\""},
+      {"time range backwards", "expect time 10..5\n", 1, "ends before it starts"},
+      {"time range open", "expect elapsed 10..\n", 1, "not a number"},
+      {"time quoted", "expect time \"10\"\n", 1, "usage: expect time"},
+      {"nowhere of nothing", "expect nowhere \"\"\n", 1, "an empty text is everywhere"},
+      {"nowhere of two texts", "expect nowhere a b\n", 1, "usage: expect nowhere"},
+      {"call without a name", "expect call\n", 1, "usage: expect call"},
+      {"call with a quoted name", "expect call \"SetWL_SSID\"\n", 1, "not a quoted text"},
+      {"samples without values", "expect samples status:1021\n", 1, "usage: expect samples"},
+      {"sample not a number", "expect samples status:1021 high\n", 1, "not a number: \"high\""},
+      {"not alone", "expect not\n", 1, "usage: expect [not]"},
+      {"not of a message box", "expect not msgbox \"x\"\n", 1, "cannot be negated"},
+      {"not of calls", "expect not calls X\n", 1, "cannot be negated"},
+      {"not of nowhere", "expect not nowhere x\n", 1, "cannot be negated"},
+      {"world without a value", "expect world radio\n", 1, "usage: expect world"},
+      {"world of an unknown thing", "expect world weather sunny\n", 1, "usage: expect world"},
+      {"world with too much", "expect world link a b c\n", 1, "usage: expect world"},
+      {"thread boxes kept", "thread-boxes keep\n", 1, "usage: thread-boxes hold|answer"},
+      {"thread boxes after start", "start\nthread-boxes hold\n", 2, "setup comes before"},
+      {"stall limit too short", "stall-limit 10\n", 1, "outside 100..3600000"},
+      {"stall limit after start", "start\nstall-limit 1000\n", 2, "setup comes before"},
   };
   for (const ErrorCase& c : cases) {
     ParseResult result = Parse(c.script);

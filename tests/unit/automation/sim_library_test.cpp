@@ -35,6 +35,13 @@ TEST_F(SimLibraryTest, EachCallIsTakenOnce) {
   EXPECT_TRUE(sim_->TakeCalls().empty());
 }
 
+TEST_F(SimLibraryTest, CallsAreTakenWithTheirArguments) {
+  AdapterHandle h{};
+  h.handle = -1;
+  Lib().SetWL_KVRadioState(&h, 1);
+  EXPECT_EQ(sim_->TakeCalls(), std::vector<std::string>{"SetWL_KVRadioState 1"});
+}
+
 TEST_F(SimLibraryTest, ManyCallsAreAllTakenAcrossTheLogsClearing) {
   size_t taken = 0;
   for (int round = 0; round < 5; ++round) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runner.h"
@@ -26,7 +27,7 @@ inline constexpr uint32_t kTrayMessage = kWmApp + 1;
 // Status page controls.
 inline constexpr int kState = 1001, kName = 1002, kAsk = 1003, kOption = 1004, kNetworks = 1005,
                      kChannel = 1006, kDetailsButton = 1007, kEdit = 1008, kMeter = 1009, kQuery = 1010,
-                     kQueryResult = 1011, kHelp = 1012, kTicks = 1013, kPicture = 1014;
+                     kQueryResult = 1011, kHelp = 1012, kTicks = 1013, kPicture = 1014, kWorker = 1015;
 // Other controls.
 inline constexpr int kSurveyLabel = 1040, kProfileName = 1020, kProfileEncrypt = 1030, kDetailsEdit = 1050;
 
@@ -60,7 +61,7 @@ inline ResourceTable MakeResources() {
           item(WindowKind::kButton, kDetailsButton, "Details"), item(WindowKind::kButton, kEdit, "Edit"),
           item(WindowKind::kMeter, kMeter), item(WindowKind::kButton, kQuery, "Query"),
           item(WindowKind::kLabel, kQueryResult), item(WindowKind::kButton, kHelp, "Help"),
-          item(WindowKind::kLabel, kTicks, "0"), picture});
+          item(WindowKind::kLabel, kTicks, "0"), picture, item(WindowKind::kButton, kWorker, "Worker")});
   dialog(kSurvey, "Survey", {item(WindowKind::kLabel, kSurveyLabel, "Survey")});
   dialog(kGeneral, "General", {item(WindowKind::kEdit, kProfileName)});
   dialog(kEncryption, "Encryption",
@@ -101,6 +102,17 @@ class StatusPage : public CPropertyPage {
     HandleCommand(kHelp, [this] {
       env_.shell.Execute({"open", "hh.exe", "help.chm::/status.htm", kSwShowNormal});
     });
+    // A thread of the program asks; its answer goes to the registry.
+    HandleCommand(kWorker, [this] {
+      if (worker_.joinable()) return;
+      worker_ = env_.clock.Spawn([this] {
+        int answer = GetUi()->MessageBox(nullptr, "From the worker", "Worker", kMbOkCancel);
+        WriteText(env_.registry.CurrentUser(), "Software\\Test", "Worker", std::to_string(answer));
+      });
+    });
+  }
+  ~StatusPage() override {
+    if (worker_.joinable()) env_.clock.JoinThread(worker_);
   }
 
   bool OnInitDialog() override {
@@ -142,6 +154,7 @@ class StatusPage : public CPropertyPage {
   }
 
   Environment& env_;
+  std::thread worker_;
 };
 
 // The pages live in a base made before the sheet and gone after it: the sheet lets go of its pages when it

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -757,6 +758,10 @@ TEST_F(SimAdapterTest, FaultsMakeCallsFail) {
       {"twice", "fail QueryWL_OperationMode_STA_AP 2", {-1, -1, 0}},
       {"with a value", "fail QueryWL_OperationMode_STA_AP 1 returns 5", {5, 0, 0}},
       {"always with a value", "fail QueryWL_OperationMode_STA_AP always returns 7", {7, 7, 7}},
+      {"once after two successes", "fail QueryWL_OperationMode_STA_AP 1 after 2", {0, 0, -1, 0}},
+      {"always after one success", "fail QueryWL_OperationMode_STA_AP always after 1", {0, -1, -1, -1}},
+      {"no count after one success", "fail QueryWL_OperationMode_STA_AP after 1 returns 9", {0, 9, 9}},
+      {"after no success", "fail QueryWL_OperationMode_STA_AP 2 after 0", {-1, -1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -792,6 +797,10 @@ TEST_F(SimAdapterTest, EachExportFailsWithItsOwnFailureValue) {
   EXPECT_NE(CommandError("fail NoSuchCall").find("NoSuchCall"), std::string::npos);
   CommandError("fail QueryWL_RSSI 0");
   CommandError("fail QueryWL_RSSI 2 returns");
+  CommandError("fail QueryWL_RSSI 2 after");
+  CommandError("fail QueryWL_RSSI after -1");
+  CommandError("fail QueryWL_RSSI after x");
+  CommandError("fail QueryWL_RSSI after 1 after 2");
 }
 
 TEST_F(SimAdapterTest, SlowCallsWaitThroughTheClock) {
@@ -868,6 +877,39 @@ TEST_F(SimAdapterTest, RegionCommandChangesTheChannels) {
   EXPECT_EQ(lib().QueryWL_ConnectState(&h), 1);
 }
 
+TEST_F(SimAdapterTest, QueriesTellTheWorldWithoutChangingIt) {
+  Load(kJoinWorld);
+  AdapterHandle h = Open();
+  Configure(h, 1, 0, 0);
+  Bytes key = Hex("0102030405");
+  ASSERT_EQ(lib().SetWL_WriteKey(&h, 0, 0, 1, key.data()), 0);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* query;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"radio at first", [] {}, "query radio", "on"},
+      {"no link yet", [] {}, "query link", "none"},
+      {"present", [] {}, "query present", "yes"},
+      {"the link's network, quoted", [&] { ASSERT_EQ(Join(h, "Wep"), 0); }, "query link", "\"Wep\""},
+      {"its channel", [] {}, "query channel", "11"},
+      {"an adapter by name", [] {}, "query radio Dudivo0", "on"},
+      {"radio off", [&] { ASSERT_EQ(lib().SetWL_KVRadioState(&h, 0), 0); }, "query radio", "off"},
+      {"radio off has no link", [] {}, "query link", "none"},
+      {"unplugged", [&] { Command("unplug"); }, "query present", "no"},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    control().clear_call_log();
+    EXPECT_EQ(Command(c.query), c.answer) << c.name;
+    EXPECT_EQ(CallLog(), "") << c.name;
+  }
+  EXPECT_NE(CommandError("query weather").find("query radio|link|channel|present"), std::string::npos);
+  EXPECT_NE(CommandError("query radio Nobody").find("no adapter"), std::string::npos);
+}
+
 TEST_F(SimAdapterTest, TheCallLogNamesEveryExportCallInOrder) {
   Load(kOneAdapter);
   AdapterHandle h = Open();
@@ -884,6 +926,53 @@ TEST_F(SimAdapterTest, TheCallLogNamesEveryExportCallInOrder) {
   EXPECT_STREQ(small, "QueryWL_D");
   control().clear_call_log();
   EXPECT_EQ(CallLog(), "");
+}
+
+TEST_F(SimAdapterTest, TheCallLogWithArgumentsShowsSettingsButNoKeyMaterial) {
+  Load(kOneAdapter);
+  AdapterHandle h = Open();
+  const Bytes key = Hex("a1b2c3d4e5a1b2c3d4e5a1b2c3");
+  const Bytes vendor = Hex("01 00 00 00 07 00 00 00 2a 00 00 00");
+  const Bytes secret = Hex("a1b2c3d4e5 a1b2c3d4e5 a1b2c3d4e5 a1b2c3d4e5 a1b2c3d4e5 a1b2c3d4e5 a1");
+  const uint8_t ssid[] = {'M', 'y', ' ', '"', 'N', '"', 0x01};
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"no arguments", [&] { lib().QueryWL_RSSI(&h); }, "QueryWL_RSSI"},
+      {"a setter's value", [&] { lib().SetWL_NetworkType(&h, 1); }, "SetWL_NetworkType 1"},
+      {"a negative value", [&] { lib().SetWLAP_TxPowerLevel(&h, -3); }, "SetWLAP_TxPowerLevel -3"},
+      {"an SSID as a quoted text", [&] { lib().SetWL_SSID(&h, ssid, 7); }, R"(SetWL_SSID "My \"N\"\x01" 7)"},
+      {"a key's slot, never the key", [&] { lib().SetWL_WriteKey(&h, 2, 1, 1, key.data()); },
+       "SetWL_WriteKey 2 1 1"},
+      {"a vendor command's bytes", [&] { lib().WriteOid(&h, WLAN_OID_VENDOR_COMMAND, vendor.data(), 12); },
+       "WriteOid 0xFF129901 12 01000000070000002a000000"},
+      {"another identifier's length only",
+       [&] { lib().WriteOid(&h, WLAN_OID_ADD_KEY, secret.data(), static_cast<int32_t>(secret.size())); },
+       "WriteOid 0xFF12FF1D 31"},
+      {"a read's identifier and room",
+       [&] {
+         uint8_t buffer[8] = {};
+         lib().ReadOid(&h, WLAN_OID_ASSOCIATION_INFORMATION, buffer, 8);
+       },
+       "ReadOid 0x0D01011F 8"},
+      {"a BSSID", [&] { lib().SetWL_BSSID(&h, Hex("02 00 00 00 00 09").data()); },
+       "SetWL_BSSID 020000000009"},
+      {"the radio", [&] { lib().SetWL_KVRadioState(&h, 0); }, "SetWL_KVRadioState 0"},
+  };
+  for (const Case& c : cases) {
+    control().clear_call_log();
+    c.call();
+    std::string text(static_cast<size_t>(control().call_log_with_args(nullptr, 0)) + 1, '\0');
+    control().call_log_with_args(text.data(), static_cast<int32_t>(text.size()));
+    text.pop_back();
+    EXPECT_EQ(text, c.line + "\n") << c.name;
+    EXPECT_EQ(text.find("a1b2c3d4e5"), std::string::npos) << c.name;
+    // The names-only log stays as it was.
+    EXPECT_EQ(CallLog(), c.line.substr(0, c.line.find(' ')) + "\n") << c.name;
+  }
 }
 
 TEST_F(SimAdapterTest, DriverKeysAreRegistryTextTheProgramCanRead) {

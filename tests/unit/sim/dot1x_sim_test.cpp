@@ -486,6 +486,49 @@ TEST_F(Dot1xSimTest, PmkidIsTheTruncatedHmacOfThePmkName) {
   EXPECT_EQ(dot1x().Get_PMKID(nullptr, aa, spa, pmkid.data()), -1);
 }
 
+TEST_F(Dot1xSimTest, FaultsAndSlownessReachTheExportsAndLeaveTheirOutputsAlone) {
+  std::array<uint8_t, 32> pmk{};
+  const uint8_t aa[6] = {0x02, 0x01, 0x02, 0x03, 0x04, 0x05};
+  const uint8_t spa[6] = {0x02, 0x11, 0x12, 0x13, 0x14, 0x15};
+  struct Case {
+    const char* name;
+    const char* command;
+    std::vector<int32_t> results;  // of Get_PMKID, one call after another
+  };
+  const Case cases[] = {
+      {"once", "fail Get_PMKID 1", {-1, 0, 0}},
+      {"always with a value", "fail Get_PMKID always returns 7", {7, 7, 7}},
+      {"after one success", "fail Get_PMKID 1 after 1", {0, -1, 0}},
+  };
+  std::array<uint8_t, 16> untouched{};
+  untouched.fill(0xEE);
+  for (const Case& c : cases) {
+    Load(kWorld);
+    Command(c.command);
+    std::vector<int32_t> results;
+    for (size_t i = 0; i < c.results.size(); ++i) {
+      std::array<uint8_t, 16> pmkid = untouched;
+      int32_t result = dot1x().Get_PMKID(pmk.data(), aa, spa, pmkid.data());
+      results.push_back(result);
+      if (result != 0) {
+        EXPECT_EQ(pmkid, untouched) << c.name;
+      }
+    }
+    EXPECT_EQ(results, c.results) << c.name;
+  }
+  Load(kWorld);
+  Command("slow Get_PMKID 300");
+  Libraries().control.clear_call_log();
+  std::array<uint8_t, 16> pmkid{};
+  uint64_t before = clock_.NowMs();
+  EXPECT_EQ(dot1x().Get_PMKID(pmk.data(), aa, spa, pmkid.data()), 0);
+  EXPECT_EQ(clock_.NowMs() - before, 300u);
+  // The adapter's call log keeps the adapter's calls only.
+  char log[64] = "x";
+  EXPECT_EQ(Libraries().control.call_log(log, sizeof log), 0);
+  EXPECT_STREQ(log, "");
+}
+
 // ---------------------------------------------------------------- pre-shared key handshakes
 
 TEST_F(Dot1xSimTest, PreSharedKeyHandshakesInstallKeysThatCarryTraffic) {

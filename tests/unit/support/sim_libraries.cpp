@@ -22,6 +22,7 @@ SimLibraries& LoadedSimLibraries() {
     binder.Bind(libs->control.command, "DudivoSim_Command");
     binder.Bind(libs->control.set_clock, "DudivoSim_SetClock");
     binder.Bind(libs->control.call_log, "DudivoSim_CallLog");
+    binder.Bind(libs->control.call_log_with_args, "DudivoSim_CallLogWithArgs");
     binder.Bind(libs->control.clear_call_log, "DudivoSim_ClearCallLog");
     binder.Bind(libs->control.driver_keys, "DudivoSim_DriverKeysReg");
     if (!binder.Complete()) {

@@ -122,6 +122,36 @@ TEST_F(HeadlessTest, AnAdvanceEndsOnlyWhenNoTimerIsDue) {
   EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t1@600", "t2@600"}));
 }
 
+class HeadlessDeathTest : public HeadlessTest {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(HeadlessDeathTest, TimerHandlersThatLastTheirPeriodFailTheRunAtOnce) {
+  struct Case {
+    const char* name;
+    uint32_t handler_ms;
+    bool hangs;
+  };
+  const Case cases[] = {{"a period", 100, true}, {"longer", 150, true}, {"just under", 99, false}};
+  for (const Case& c : cases) {
+    auto run = [&] {
+      Ticker ticker(ui_, journal_, clock_, "Busy");
+      ticker.on_timer = [&](uint32_t) { clock_.SleepMs(c.handler_ms); };
+      ticker.SetTimer(3, 100);
+      backend_.Advance(1000);
+      ticker.KillTimer(3);
+    };
+    if (c.hangs) {
+      EXPECT_DEATH(run(), "timer 3 of \"Busy\" fired 100 times in a row .* the program never waits for input")
+          << c.name;
+    } else {
+      run();
+      EXPECT_EQ(clock_.NowMs(), 1099u) << c.name;  // the last tick, at 1000, lasted 99 ms
+    }
+  }
+}
+
 TEST_F(HeadlessTest, TimerPeriodsBelowTenMillisecondsAreTen) {
   Ticker ticker(ui_, journal_, clock_);
   EXPECT_EQ(ticker.SetTimer(7, 1), 7u);
@@ -266,6 +296,58 @@ TEST_F(HeadlessTest, AMessageBoxOffTheUserInterfaceThreadIsAnsweredWithItsDefaul
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].other_thread);
   EXPECT_EQ(boxes[0].answer, kIdNo);
+}
+
+TEST_F(HeadlessTest, HeldMessageBoxesOfOtherThreadsWaitForTheirAnswer) {
+  backend_.SetHoldThreadBoxes(true);
+  struct Case {
+    const char* name;
+    std::function<void()> queue;
+    int answer;
+    bool refused_first;
+  };
+  const Case cases[] = {
+      {"a button", [&] { backend_.Queue(Input::Answer(kIdYes)); }, kIdYes, false},
+      {"the close box", [&] { backend_.Queue(Input::CloseMessageBox()); }, kIdCancel, false},
+      {"a button the box lacks, then one it has",
+       [&] {
+         backend_.Queue(Input::Answer(kIdRetry));
+         backend_.Queue(Input::Answer(kIdNo));
+       },
+       kIdNo, true},
+  };
+  for (const Case& c : cases) {
+    int answer = 0;
+    uint32_t type = c.answer == kIdCancel ? kMbYesNoCancel : kMbYesNo;
+    std::thread worker = clock_.Spawn([&] {
+      answer = ui_.MessageBox(nullptr, "from the worker", "", type);
+      journal_.Note("answered@" + std::to_string(clock_.NowMs()));
+    });
+    // The worker waits idle: time moves on without an answer.
+    backend_.Advance(500);
+    EXPECT_TRUE(backend_.ThreadBoxOpen()) << c.name;
+    EXPECT_EQ(journal_.Take(), Lines{}) << c.name;
+    size_t inputs = backend_.Inputs().size();
+    c.queue();
+    backend_.RunUntilIdle();
+    // The answer is taken with its thread run on to its next wait, before anything else.
+    EXPECT_EQ(journal_.Take(), Lines{"answered@" + std::to_string(clock_.NowMs())}) << c.name;
+    clock_.JoinThread(worker);
+    EXPECT_EQ(answer, c.answer) << c.name;
+    EXPECT_FALSE(backend_.ThreadBoxOpen()) << c.name;
+    EXPECT_EQ(backend_.Inputs().size() - inputs, c.refused_first ? 2u : 1u) << c.name;
+    EXPECT_EQ(!backend_.Inputs()[inputs].accepted, c.refused_first) << c.name;
+    EXPECT_EQ(backend_.MessageBoxes().back().answer, c.answer) << c.name;
+  }
+  // Still open at the end: the default button frees the thread.
+  int answer = 0;
+  std::thread worker =
+      clock_.Spawn([&] { answer = ui_.MessageBox(nullptr, "left", "", kMbYesNo | kMbDefButton2); });
+  backend_.Advance(10);
+  EXPECT_EQ(backend_.ReleaseThreadBoxes(), 1u);
+  clock_.JoinThread(worker);
+  EXPECT_EQ(answer, kIdNo);
+  EXPECT_EQ(backend_.ReleaseThreadBoxes(), 0u);
 }
 
 TEST_F(HeadlessTest, PopupMenusReturnTheChosenCommand) {

@@ -157,12 +157,22 @@ Input Input::DismissMenu() {
 Input Input::Tray(uint32_t mouse_message) {
   return Make(Kind::kTray, {}, mouse_message);
 }
+Input Input::SysCommand(InputTarget window, uint32_t command) {
+  return Make(Kind::kSysCommand, std::move(window), command);
+}
+Input Input::Message(InputTarget window, uint32_t message, WParam wparam, LParam lparam) {
+  Input input = Make(Kind::kMessage, std::move(window), message);
+  input.wparam = wparam;
+  input.lparam = lparam;
+  return input;
+}
 
 std::string Input::Describe() const {
   static constexpr const char* kNames[] = {
-      "advance", "click", "click-row", "dblclick", "rclick", "select",    "type",   "check",   "blur", "key",
-      "spin",    "page",  "close",     "minimize", "answer", "close-box", "choose", "dismiss", "tray"};
-  static_assert(std::size(kNames) == static_cast<size_t>(Kind::kTray) + 1);
+      "advance", "click",     "click-row", "dblclick", "rclick", "select",     "type",
+      "check",   "blur",      "key",       "spin",     "page",   "close",      "minimize",
+      "answer",  "close-box", "choose",    "dismiss",  "tray",   "syscommand", "send"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Kind::kMessage) + 1);
   std::string out = kNames[static_cast<size_t>(kind)];
   if (!target.label.empty()) out += ' ' + target.label;
   switch (kind) {
@@ -175,6 +185,9 @@ std::string Input::Describe() const {
       break;
     case Kind::kType:
       out += ' ' + Quoted(text);
+      break;
+    case Kind::kMessage:
+      out += ' ' + std::to_string(number) + ' ' + std::to_string(wparam) + ' ' + std::to_string(lparam);
       break;
     default:
       out += ' ' + std::to_string(number);
@@ -261,8 +274,20 @@ void HeadlessBackend::Run(Wait& wait) {
     if (Timer* timer = EarliestDue(now)) {
       CWnd* window = timer->window;
       uint32_t id = timer->id;
-      timer->due = SaturatingAdd(now, timer->period);
+      uint32_t period = timer->period;
+      timer->due = SaturatingAdd(now, period);
       window->SendMessage(kWmTimer, id, 0);
+      if (clock_.NowMs() < SaturatingAdd(now, period)) {
+        late_timer_runs_ = 0;
+      } else if (++late_timer_runs_ >= kLateTimerLimit) {
+        std::string caption = window->IsWindow() ? window->GetWindowText() : std::string("a gone window");
+        std::fprintf(
+            stderr,
+            "headless UI: timer %u of \"%s\" fired %u times in a row up to %llu ms, each handler lasting "
+            "its period (%u ms) or longer: the program never waits for input\n",
+            id, caption.c_str(), kLateTimerLimit, static_cast<unsigned long long>(clock_.NowMs()), period);
+        std::abort();
+      }
       continue;
     }
     if (has_target) {
@@ -327,6 +352,11 @@ void HeadlessBackend::Apply(const Input& input) {
     case Input::Kind::kAnswer:
     case Input::Kind::kCloseMessageBox: {
       Wait* box = Innermost(WaitKind::kMessageBox);
+      if (!box && ThreadBoxOpen()) {
+        result = AnswerThreadBox(input);
+        if (result.accepted) clock_.AdvanceTo(clock_.NowMs());
+        break;
+      }
       if (!box) {
         result = InputResult::Refused("no message box is open");
         break;
@@ -368,6 +398,15 @@ void HeadlessBackend::Apply(const Input& input) {
     }
     case Input::Kind::kTray:
       result = MenuOpen() ? InputResult::Refused("a menu is open") : ApplyTray(input);
+      break;
+    case Input::Kind::kMessage:
+      // Not the user's: it reaches its window whatever box or menu is open, as the open one's loop dispatches
+      // it.
+      if (CWnd* wnd = input.target.Resolve()) {
+        result = user_input::SendRaw(*wnd, static_cast<uint32_t>(input.number), input.wparam, input.lparam);
+      } else {
+        result = InputResult::Refused("no window " + input.target.label);
+      }
       break;
     default:
       if (MessageBoxOpen()) {
@@ -413,6 +452,8 @@ InputResult HeadlessBackend::ApplyWindowInput(const Input& input) {
       return user_input::Close(*wnd);
     case Input::Kind::kMinimize:
       return user_input::Minimize(*wnd);
+    case Input::Kind::kSysCommand:
+      return user_input::SysCommand(*wnd, static_cast<uint32_t>(input.number));
     default:
       return InputResult::Refused("not a window input");
   }
@@ -460,11 +501,17 @@ int HeadlessBackend::MessageBox(const MessageBoxRequest& request) {
   record.type = request.type;
   record.at_ms = clock_.NowMs();
   if (!IsUiThread()) {
-    record.answer = DefaultButton(request.type);
     record.other_thread = true;
-    std::lock_guard lock(box_mutex_);
+    std::unique_lock lock(box_mutex_);
+    if (!hold_thread_boxes_) {
+      record.answer = DefaultButton(request.type);
+      boxes_.push_back(record);
+      return record.answer;
+    }
+    size_t index = boxes_.size();
     boxes_.push_back(record);
-    return record.answer;
+    clock_.WaitIdle(lock, thread_box_answered_, [&] { return boxes_[index].answer != 0; });
+    return boxes_[index].answer;
   }
   size_t index;
   {
@@ -481,6 +528,49 @@ int HeadlessBackend::MessageBox(const MessageBoxRequest& request) {
   std::lock_guard lock(box_mutex_);
   boxes_[index].answer = wait.result;
   return wait.result;
+}
+
+bool HeadlessBackend::ThreadBoxOpen() const {
+  std::lock_guard lock(box_mutex_);
+  return std::any_of(boxes_.begin(), boxes_.end(),
+                     [](const MessageBoxRecord& box) { return box.other_thread && box.answer == 0; });
+}
+
+InputResult HeadlessBackend::AnswerThreadBox(const Input& input) {
+  std::lock_guard lock(box_mutex_);
+  auto box = std::find_if(boxes_.begin(), boxes_.end(),
+                          [](const MessageBoxRecord& b) { return b.other_thread && b.answer == 0; });
+  if (box == boxes_.end()) return InputResult::Refused("no message box is open");
+  std::optional<int> answer;
+  if (input.kind == Input::Kind::kCloseMessageBox) {
+    answer = CloseAnswer(box->type);
+    if (!answer) return InputResult::Refused("this message box closes only by its buttons");
+  } else {
+    std::vector<int> buttons = ButtonsOf(box->type);
+    if (std::find(buttons.begin(), buttons.end(), input.number) == buttons.end())
+      return InputResult::Refused("the message box has no button " + std::to_string(input.number));
+    answer = static_cast<int>(input.number);
+  }
+  box->answer = *answer;
+  // Its thread runs on from here: it goes on until it sleeps, waits or ends before anything else happens.
+  clock_.Wake(&thread_box_answered_);
+  thread_box_answered_.notify_all();
+  return InputResult::Ok();
+}
+
+size_t HeadlessBackend::ReleaseThreadBoxes() {
+  std::lock_guard lock(box_mutex_);
+  size_t released = 0;
+  for (MessageBoxRecord& box : boxes_) {
+    if (!box.other_thread || box.answer != 0) continue;
+    box.answer = DefaultButton(box.type);
+    ++released;
+  }
+  if (released > 0) {
+    clock_.Wake(&thread_box_answered_);
+    thread_box_answered_.notify_all();
+  }
+  return released;
 }
 
 std::vector<MessageBoxRecord> HeadlessBackend::MessageBoxes() const {

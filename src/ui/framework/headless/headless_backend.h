@@ -9,6 +9,7 @@
 // period counts from then.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -64,12 +65,16 @@ struct Input {
     kChoose,           // the open menu: number is the command
     kDismissMenu,      // the open menu goes away without a choice
     kTray,             // number is the mouse message (kWmLButtonDown, kWmRButtonDown, kWmLButtonDblClk)
+    kSysCommand,       // a system-menu command (number: SC_...) to the target's top-level window
+    kMessage,  // number sent with wparam and lparam to the target, as the system or another program would
   };
 
   Kind kind = Kind::kAdvance;
   InputTarget target;
   int64_t number = 0;
   std::string text;
+  WParam wparam = 0;
+  LParam lparam = 0;
 
   static Input Advance(uint64_t ms);
   static Input Click(InputTarget target);
@@ -93,6 +98,8 @@ struct Input {
   static Input TrayRight() { return Tray(kWmRButtonDown); }
   static Input TrayDouble() { return Tray(kWmLButtonDblClk); }
   static Input Tray(uint32_t mouse_message);
+  static Input SysCommand(InputTarget window, uint32_t command);
+  static Input Message(InputTarget window, uint32_t message, WParam wparam, LParam lparam);
 
   // "click dlg 226:1", "answer 6": for logs.
   std::string Describe() const;
@@ -104,7 +111,9 @@ struct MessageBoxRecord {
   std::string caption;
   uint32_t type = 0;
   int answer = 0;
-  bool other_thread = false;  // shown off the user-interface thread and answered with its default button
+  // Shown off the user-interface thread: answered with its default button at once, or held until answered
+  // (SetHoldThreadBoxes).
+  bool other_thread = false;
   uint64_t at_ms = 0;
 };
 
@@ -142,6 +151,9 @@ class HeadlessBackend final : public UiBackend {
   // A bound on messages handled at one moment with no input taken: a handler that keeps posting to itself
   // fails the run instead of hanging it.
   static constexpr uint64_t kRunawayLimit = 1000000;
+  // Timer handlers in a row that each lasted their period, so that the timer was due again at once and the
+  // loop never came to input: the program hangs as a tray utility would, and the run fails at once.
+  static constexpr uint32_t kLateTimerLimit = 100;
 
   // The constructing thread is the user-interface thread and must drive clock.
   explicit HeadlessBackend(VirtualClock& clock);
@@ -159,6 +171,13 @@ class HeadlessBackend final : public UiBackend {
   // stalls: it is recorded in Stalls() and ends (a dialog with -1, a message box and a menu with 0).
   void SetIdleHook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
   void SetCursorPos(Point at) { cursor_ = at; }
+  // Message boxes of other threads wait for an answer (an Answer or CloseMessageBox input taken while no box
+  // of the user-interface thread is open, the oldest such box first) instead of taking their default button
+  // at once. Their threads must take part in the clock: they wait idle.
+  void SetHoldThreadBoxes(bool hold) { hold_thread_boxes_ = hold; }
+  // Answers every held box with its default button; returns how many there were.
+  size_t ReleaseThreadBoxes();
+  bool ThreadBoxOpen() const;
 
   // Inspection.
   std::vector<CWnd*> TopLevelWindows() const;
@@ -230,9 +249,13 @@ class HeadlessBackend final : public UiBackend {
   void Apply(const Input& input);
   InputResult ApplyWindowInput(const Input& input);
   InputResult ApplyTray(const Input& input);
+  InputResult AnswerThreadBox(const Input& input);
   Wait* Innermost(WaitKind kind);
   void Log(const Input& input, const InputResult& result);
-  void Progress() { steps_without_progress_ = 0; }
+  void Progress() {
+    steps_without_progress_ = 0;
+    late_timer_runs_ = 0;
+  }
   void Step();
   void Forget(CWnd& wnd);
 
@@ -251,12 +274,15 @@ class HeadlessBackend final : public UiBackend {
   Point cursor_{100, 100};
   WindowId foreground_ = 0;
   mutable std::mutex box_mutex_;  // message boxes may come from other threads
+  std::condition_variable thread_box_answered_;
+  bool hold_thread_boxes_ = false;
   std::vector<MessageBoxRecord> boxes_;
   std::vector<MenuRecord> menus_;
   std::vector<InputRecord> input_log_;
   std::vector<std::string> stalls_;
   std::vector<TrayIconState> tray_;
   uint64_t steps_without_progress_ = 0;
+  uint32_t late_timer_runs_ = 0;
 };
 
 }  // namespace wlan
