@@ -910,7 +910,7 @@ TEST_F(StatusPageTest, AccessPointChecksRepairTheStoredSettings) {
     store.WriteLiveText(kAccessPointMode, "SSID", "");
     store.WriteLiveText(kAccessPointMode, "WEPStatus", "4");
     store.WriteLiveText(kAccessPointMode, "TxPowerLevel", "9");
-    Page().CheckAccessPointSettings();
+    Page().Poll().CheckAccessPointSettings();
     EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "Channel"), "6");
     EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "SSID"), "WLAN_AP");
     EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "WEPStatus"), "1");
@@ -920,7 +920,7 @@ TEST_F(StatusPageTest, AccessPointChecksRepairTheStoredSettings) {
     store.WriteLiveText(kAccessPointMode, "Channel", "11");
     store.WriteLiveText(kAccessPointMode, "SSID", std::string(40, 'x'));
     store.WriteLiveText(kAccessPointMode, "TxPowerLevel", "3");
-    Page().CheckAccessPointSettings();
+    Page().Poll().CheckAccessPointSettings();
     EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "Channel"), "11");
     EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "SSID"), std::string(40, 'x'));
     EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "TxPowerLevel"), "3");
