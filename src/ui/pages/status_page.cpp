@@ -286,6 +286,7 @@ void CStatusPage::OnTimer(uint32_t id) {
 
 void CStatusPage::Tick() {
   if (!discovery_) return;
+  ctx_.language.Refresh();
   current_second_ = static_cast<int>(ctx_.ports.clock.UtcSecond() % 60);
 
   if (ctx_.profile.GetProfileInt("", kExitValue, 0) == 1) {
