@@ -53,6 +53,11 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
   std::filesystem::create_directories(dir.path() / "program");
   std::ofstream(dir.path() / "program" / "WlanUtility.INI")
       << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_0DB0&PID_6861\r\n";
+  // The demonstration language file, under both names the program may choose.
+  for (const char* name : {"KVMLu.INI", "KVMLa.INI"}) {
+    std::filesystem::copy_file(std::filesystem::path(WLAN_SIM_SCENARIOS).parent_path() / "demo" / "KVMLu.INI",
+                               dir.path() / "program" / name);
+  }
   std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/open.scenario", std::ios::binary);
   std::stringstream scenario;
   scenario << in.rdbuf();
