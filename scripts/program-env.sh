@@ -28,13 +28,20 @@ program_build() {
   cmake --build --preset release -j "$jobs" --target sim-driver-keys >/dev/null
 }
 
-# program_stage DIR SCENARIO
+# program_stage DIR SCENARIO [FROM]: FROM is a folder holding the four built files side by side, in place of
+# the preset's build folder.
 program_stage() {
-  local dir=$1 scenario=$2 build=build/$PROGRAM_PRESET
+  local dir=$1 scenario=$2 from=${3:-}
   rm -rf "$dir"
   mkdir -p "$dir/tools"
-  cp "$build/WlanUtility.exe" "$build/sim/adapter/DUDIVO.dll" "$build/sim/adapter/dot1x_dll.dll" "$dir/"
-  cp "$build/window-probe.exe" "$dir/tools/"
+  if [ -n "$from" ]; then
+    cp "$from/WlanUtility.exe" "$from/DUDIVO.dll" "$from/dot1x_dll.dll" "$dir/"
+    cp "$from/window-probe.exe" "$dir/tools/"
+  else
+    local build=build/$PROGRAM_PRESET
+    cp "$build/WlanUtility.exe" "$build/sim/adapter/DUDIVO.dll" "$build/sim/adapter/dot1x_dll.dll" "$dir/"
+    cp "$build/window-probe.exe" "$dir/tools/"
+  fi
   # The configuration file and the language files.
   cp sim/demo/*.INI "$dir/"
   # The stand-in library finds its world beside itself.

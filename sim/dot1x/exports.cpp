@@ -505,6 +505,13 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
       established =
           state.key_generation == generation && state.negotiation && state.negotiation->Established();
     }
+    // Once the keys are in, nothing comes until the access point renews them: the rest of the step is one
+    // wait rather than a look every poll, which an idle connected program would pay for all the time. A
+    // renewal is picked up by the next step's first look.
+    if (established && (result != 0 || frame.empty())) {
+      SleepRest(start);
+      break;
+    }
     uint64_t now = NowMs();
     // Another look may wait a poll's time for a frame.
     if (now - start + kPollMs > kStepBudgetMs) break;

@@ -8,6 +8,9 @@ bool LanguageTable::Load(std::string file, std::string index_section) {
   sections_.clear();
   current_ = -1;
   current_section_.clear();
+  Forget();
+  // Taken before the reads: a change while they run shows at the next refresh.
+  stamp_ = files_.Stamp(file_);
   for (int n = 1; n <= kMaxLanguages; ++n) {
     std::string name = files_.GetString(file_, index_section_, "Language_" + std::to_string(n) + "_Section",
                                         "", kSectionNameBuffer);
@@ -23,12 +26,33 @@ bool LanguageTable::Select(int n) {
   if (n < 1 || n > Count()) return false;
   current_ = n;
   current_section_ = sections_[n - 1];
+  Forget();
   return true;
 }
 
 std::string LanguageTable::Lookup(std::string_view key, std::string_view default_text) const {
   if (sections_.empty()) return std::string(default_text);
-  return files_.GetString(file_, current_section_, key, default_text, kTextBuffer);
+  std::string slot = std::to_string(key.size()) + ':';
+  slot.append(key).append(default_text);
+  std::lock_guard lock(texts_mutex_);
+  auto kept = texts_.find(slot);
+  if (kept != texts_.end()) return kept->second;
+  std::string text = files_.GetString(file_, current_section_, key, default_text, kTextBuffer);
+  texts_.emplace(std::move(slot), text);
+  return text;
+}
+
+void LanguageTable::Refresh() {
+  if (sections_.empty()) return;
+  std::optional<FileStamp> now = files_.Stamp(file_);
+  if (now == stamp_) return;
+  stamp_ = now;
+  Forget();
+}
+
+void LanguageTable::Forget() {
+  std::lock_guard lock(texts_mutex_);
+  texts_.clear();
 }
 
 }  // namespace wlan

@@ -1,8 +1,11 @@
 // The interface texts, looked up by key in the current language of the language file.
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/profile_file.h"
@@ -29,9 +32,12 @@ class LanguageTable : public TextLookup {
   bool Load(std::string file, std::string index_section);
   // Makes language n (1-based) current; out of range changes nothing.
   bool Select(int n);
-  // The text exactly as the file has it (read anew each time), or the default. The result is a text,
-  // never a format.
+  // The text exactly as the file has it, or the default. The result is a text, never a format. Each text is
+  // read from the file once and then kept until Refresh finds the file changed.
   std::string Lookup(std::string_view key, std::string_view default_text) const override;
+  // Forgets the kept texts when the file's size or write time changed since it was last read: once a tick,
+  // so an edited file shows on the next one without a read of the file per lookup.
+  void Refresh();
 
   int Count() const { return static_cast<int>(sections_.size()); }
   int Current() const { return current_; }
@@ -40,12 +46,18 @@ class LanguageTable : public TextLookup {
   const std::string& File() const { return file_; }
 
  private:
+  void Forget();
+
   ProfileFile& files_;
   std::vector<std::string> sections_;
   int current_ = -1;
   std::string file_;
   std::string index_section_;
   std::string current_section_;
+  std::optional<FileStamp> stamp_;
+  mutable std::mutex texts_mutex_;
+  // By key and default, as both decide the text.
+  mutable std::unordered_map<std::string, std::string> texts_;
 };
 
 }  // namespace wlan

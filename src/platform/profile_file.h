@@ -2,10 +2,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace wlan {
+
+// Tells one version of a file from another without reading it.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modified = 0;  // last write, in the system's own unit
+  bool operator==(const FileStamp&) const = default;
+};
 
 class ProfileFile {
  public:
@@ -17,6 +26,8 @@ class ProfileFile {
   // As GetPrivateProfileIntA; the API's unsigned result is given back as the signed value callers use.
   virtual int GetInt(const std::string& path, std::string_view section, std::string_view key,
                      int default_value) = 0;
+  // The file's size and last write time; nullopt when there is no such file.
+  virtual std::optional<FileStamp> Stamp(const std::string& path) = 0;
 };
 
 }  // namespace wlan

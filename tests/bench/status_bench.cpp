@@ -1,6 +1,8 @@
 // One tick of the status page's main loop with the adapter open, in station mode, on a connected link,
 // against the stand-in adapter library: the timer's dispatch, the fifteen library calls, the live record
 // reads and writes, the language lookups, the page's boxes and meters and the tray update the tick posts.
+// Counters give what one tick asks of the system through the ports: whole reads and stamps of the
+// configuration and language files, registry reads and writes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "resources/program_resources.h"
 #include "sim_control.h"
 #include "startup/wlan_ui_app.h"
+#include "support/counting_ports.h"
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 #include "ui/framework/headless/headless_backend.h"
@@ -37,7 +40,8 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
   }
   test::TempDir dir;
   MemoryRegistry reg;
-  PortableProfileFile files;
+  test::CountingSettingsStore user(reg.CurrentUser());
+  test::CountingProfileFile files;
   GcryptSecretBox secrets(dir.path() / "secret.key");
   RecordingShell shell;
   ProcessInstanceGate gate;
@@ -49,6 +53,11 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
   std::filesystem::create_directories(dir.path() / "program");
   std::ofstream(dir.path() / "program" / "WlanUtility.INI")
       << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_0A01\r\n";
+  // The demonstration language file, under both names the program may choose.
+  for (const char* name : {"KVMLu.INI", "KVMLa.INI"}) {
+    std::filesystem::copy_file(std::filesystem::path(WLAN_SIM_SCENARIOS).parent_path() / "demo" / "KVMLu.INI",
+                               dir.path() / "program" / name);
+  }
   std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/open.scenario", std::ios::binary);
   std::stringstream scenario;
   scenario << in.rdbuf();
@@ -62,7 +71,7 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
   keys.resize(static_cast<size_t>(libs.control.driver_keys(keys.data(), static_cast<int32_t>(keys.size()))));
   reg.ImportReg(keys);
 
-  CWlanUIApp app(ProgramPorts{reg.CurrentUser(),
+  CWlanUIApp app(ProgramPorts{user,
                               reg.LocalMachine(),
                               files,
                               secrets,
@@ -79,6 +88,13 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
   // each idle moment lets one period of virtual time pass.
   int settling = 2;
   std::string failure;
+  struct Counts {
+    int file_reads, file_stamps, registry_reads, registry_writes;
+  };
+  auto counts = [&] { return Counts{files.reads, files.stamps, user.reads, user.writes}; };
+  Counts settled{};
+  Counts counts_at_end{};
+  bool measuring = false;
   backend.SetIdleHook([&] {
     CWlanUISheet* sheet = app.Sheet();
     if (!sheet) return;
@@ -87,17 +103,32 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
       backend.Queue(Input::Advance(1000));
       return;
     }
+    if (!measuring) {
+      settled = counts();
+      measuring = true;
+    }
     if (failure.empty() && sheet->StatusPage().LinkConnectState() != 0) failure = "the link is not up";
     if (failure.empty() && state.KeepRunning()) {
       backend.Queue(Input::Advance(1000));
       return;
     }
+    counts_at_end = counts();
     sheet->EndDialog(kIdCancel);
   });
   app.InitInstance();
   backend.SetIdleHook(nullptr);
   libs.control.set_clock(nullptr);
-  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  // The measured ticks only: neither the settling ones nor the shutdown.
+  const Counts& last = counts_at_end;
+  auto per_tick = [](int count) { return benchmark::Counter(count, benchmark::Counter::kAvgIterations); };
+  state.counters["file_reads"] = per_tick(last.file_reads - settled.file_reads);
+  state.counters["file_stamps"] = per_tick(last.file_stamps - settled.file_stamps);
+  state.counters["registry_reads"] = per_tick(last.registry_reads - settled.registry_reads);
+  state.counters["registry_writes"] = per_tick(last.registry_writes - settled.registry_writes);
 }
 BENCHMARK(BM_ConnectedStatusTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

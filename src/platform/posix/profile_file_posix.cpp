@@ -1,6 +1,7 @@
 #include "platform/posix/profile_file_posix.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -345,6 +346,17 @@ int PortableProfileFile::GetInt(const std::string& path, std::string_view sectio
                                 int default_value) {
   std::string content = ReadWholeFile(path);
   return ProfileIntFromBytes(Bytes(content), section, key, default_value);
+}
+
+std::optional<FileStamp> PortableProfileFile::Stamp(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path file(path);
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  auto modified = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(size), static_cast<int64_t>(modified.time_since_epoch().count())};
 }
 
 }  // namespace wlan

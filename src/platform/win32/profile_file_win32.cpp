@@ -57,4 +57,15 @@ int Win32ProfileFile::GetInt(const std::string& path, std::string_view section, 
       GetPrivateProfileIntA(section_name.c_str(), key_name.c_str(), default_value, path.c_str()));
 }
 
+std::optional<FileStamp> Win32ProfileFile::Stamp(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return std::nullopt;
+  auto wide = [](DWORD high, DWORD low) { return static_cast<uint64_t>(high) << 32 | low; };
+  return FileStamp{
+      wide(data.nFileSizeHigh, data.nFileSizeLow),
+      static_cast<int64_t>(wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime))};
+}
+
 }  // namespace wlan

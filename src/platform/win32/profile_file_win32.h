@@ -14,6 +14,7 @@ class Win32ProfileFile final : public ProfileFile {
                         std::string_view default_text, size_t buffer_size) override;
   int GetInt(const std::string& path, std::string_view section, std::string_view key,
              int default_value) override;
+  std::optional<FileStamp> Stamp(const std::string& path) override;
 };
 
 }  // namespace wlan

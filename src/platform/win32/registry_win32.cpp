@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -80,30 +81,27 @@ KeyHandle Walk(HKEY root, const Base& base, std::string_view key, REGSAM access,
   return current;
 }
 
-std::optional<RegValue> Query(HKEY root, const Base& base, std::string_view key, std::string_view name) {
-  if (HasNul(name)) return std::nullopt;
-  KeyHandle handle = Walk(root, base, key, KEY_QUERY_VALUE, false);
-  if (!handle) return std::nullopt;
-  std::string value_name(name);
-  // Asked for its size first; a value that grows between the two calls is asked again.
+// The value read into a first buffer that holds most values whole: one call where asking for the size first
+// took two. A value that outgrows the buffer is asked again.
+LONG QueryOpen(HKEY handle, const std::string& name, std::optional<RegValue>& out) {
+  constexpr size_t kFirstRead = 256;
+  RegValue value;
+  value.data.resize(kFirstRead);
   for (int attempt = 0; attempt < 4; ++attempt) {
     DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExA(handle.get(), value_name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
-      return std::nullopt;
+    DWORD size = static_cast<DWORD>(value.data.size());
+    LONG rc = RegQueryValueExA(handle, name.c_str(), nullptr, &type, value.data.data(), &size);
+    if (rc == ERROR_MORE_DATA) {
+      value.data.resize(std::max<size_t>(size, value.data.size() * 2));
+      continue;
     }
-    RegValue value;
-    value.type = type;
-    if (size == 0) return value;
-    value.data.resize(size);
-    LONG rc = RegQueryValueExA(handle.get(), value_name.c_str(), nullptr, &type, value.data.data(), &size);
-    if (rc == ERROR_MORE_DATA) continue;
-    if (rc != ERROR_SUCCESS) return std::nullopt;
+    if (rc != ERROR_SUCCESS) return rc;
     value.type = type;
     value.data.resize(size);
-    return value;
+    out = std::move(value);
+    return rc;
   }
-  return std::nullopt;
+  return ERROR_MORE_DATA;
 }
 
 // Names of subkeys (values == false) or of values, in the order the registry enumerates them.
@@ -137,14 +135,77 @@ std::vector<std::string> Enumerate(HKEY root, const Base& base, std::string_view
 
 }  // namespace
 
+class OpenKeys {
+ public:
+  // Runs use on the key, kept from an earlier call or opened (with create, created) now, and gives back use's
+  // result code; ERROR_FILE_NOT_FOUND when the key cannot be opened.
+  template <typename Use>
+  LONG With(HKEY root, const Base& base, std::string_view key, REGSAM access, bool create, Use use) {
+    auto parts = ParseKeyPath(key);
+    if (!parts) return ERROR_FILE_NOT_FOUND;
+    std::string path;
+    for (std::string_view part : *parts) path.append(part).push_back('\\');
+    std::lock_guard lock(mutex_);
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+      if (entry->access != access || !EqualsNoCase(entry->path, path)) continue;
+      LONG rc = use(entry->handle.get());
+      // Deleted behind our back (another program, or a key removed and made again): open it anew.
+      if (rc == ERROR_KEY_DELETED) {
+        entries_.erase(entry);
+        break;
+      }
+      std::rotate(entry, entry + 1, entries_.end());
+      return rc;
+    }
+    KeyHandle fresh = Walk(root, base, key, access, create);
+    if (!fresh) return ERROR_FILE_NOT_FOUND;
+    LONG rc = use(fresh.get());
+    if (entries_.size() >= kKept) entries_.erase(entries_.begin());
+    entries_.push_back(Entry{std::move(path), access, std::move(fresh)});
+    return rc;
+  }
+
+  // Closes the kept keys at and below key.
+  void Forget(std::string_view key) {
+    auto parts = ParseKeyPath(key);
+    std::string path;
+    if (parts) {
+      for (std::string_view part : *parts) path.append(part).push_back('\\');
+    }
+    std::lock_guard lock(mutex_);
+    std::erase_if(entries_, [&](const Entry& entry) {
+      return entry.path.size() >= path.size() &&
+             EqualsNoCase(std::string_view(entry.path).substr(0, path.size()), path);
+    });
+  }
+
+ private:
+  // The main loop's keys and those of the worker beside it, with room to spare.
+  static constexpr size_t kKept = 8;
+  struct Entry {
+    std::string path;  // components each ended by a backslash
+    REGSAM access;
+    KeyHandle handle;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;  // the most recently used last
+};
+
 Win32SettingsStore::Win32SettingsStore(std::string_view base)
     : Win32SettingsStore(Win32Root::kCurrentUser, base) {}
 
 Win32SettingsStore::Win32SettingsStore(Win32Root root, std::string_view base)
-    : root_(root), base_(BaseParts(base)) {}
+    : root_(root), base_(BaseParts(base)), open_(std::make_unique<OpenKeys>()) {}
+
+Win32SettingsStore::~Win32SettingsStore() = default;
 
 std::optional<RegValue> Win32SettingsStore::ReadValue(std::string_view key, std::string_view name) const {
-  return Query(RootHandle(root_), base_, key, name);
+  if (HasNul(name)) return std::nullopt;
+  std::optional<RegValue> value;
+  std::string value_name(name);
+  open_->With(RootHandle(root_), base_, key, KEY_QUERY_VALUE, false,
+              [&](HKEY handle) { return QueryOpen(handle, value_name, value); });
+  return value;
 }
 
 bool Win32SettingsStore::KeyExists(std::string_view key) const {
@@ -161,12 +222,13 @@ std::vector<std::string> Win32SettingsStore::ValueNames(std::string_view key) co
 
 bool Win32SettingsStore::WriteValue(std::string_view key, std::string_view name, const RegValue& value) {
   if (HasNul(name) || value.data.size() > MAXDWORD) return false;
-  KeyHandle handle = Walk(RootHandle(root_), base_, key, KEY_SET_VALUE, true);
-  if (!handle) return false;
   static const BYTE kNoData = 0;
   const BYTE* data = value.data.empty() ? &kNoData : value.data.data();
-  return RegSetValueExA(handle.get(), std::string(name).c_str(), 0, value.type, data,
-                        static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
+  std::string value_name(name);
+  return open_->With(RootHandle(root_), base_, key, KEY_SET_VALUE, true, [&](HKEY handle) {
+    return RegSetValueExA(handle, value_name.c_str(), 0, value.type, data,
+                          static_cast<DWORD>(value.data.size()));
+  }) == ERROR_SUCCESS;
 }
 
 bool Win32SettingsStore::CreateKey(std::string_view key) {
@@ -188,13 +250,22 @@ bool Win32SettingsStore::DeleteKey(std::string_view key) {
   if (!parts || parts->empty()) return false;
   KeyHandle parent = Walk(RootHandle(root_), base_, key, KEY_READ, false, 1);
   if (!parent) return false;
+  open_->Forget(key);
   return RegDeleteKeyA(parent.get(), std::string(parts->back()).c_str()) == ERROR_SUCCESS;
 }
 
-Win32MachineRegistry::Win32MachineRegistry(std::string_view base) : base_(BaseParts(base)) {}
+Win32MachineRegistry::Win32MachineRegistry(std::string_view base)
+    : base_(BaseParts(base)), open_(std::make_unique<OpenKeys>()) {}
+
+Win32MachineRegistry::~Win32MachineRegistry() = default;
 
 std::optional<RegValue> Win32MachineRegistry::ReadValue(std::string_view key, std::string_view name) const {
-  return Query(HKEY_LOCAL_MACHINE, base_, key, name);
+  if (HasNul(name)) return std::nullopt;
+  std::optional<RegValue> value;
+  std::string value_name(name);
+  open_->With(HKEY_LOCAL_MACHINE, base_, key, KEY_QUERY_VALUE, false,
+              [&](HKEY handle) { return QueryOpen(handle, value_name, value); });
+  return value;
 }
 
 bool Win32MachineRegistry::KeyExists(std::string_view key) const {

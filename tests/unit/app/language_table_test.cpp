@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/profile_file_posix.h"
+#include <chrono>
+#include <filesystem>
+
+#include "support/counting_ports.h"
 #include "support/temp_dir.h"
 
 namespace wlan {
@@ -16,10 +19,17 @@ constexpr char kTwoLanguages[] =
 class LanguageTableTest : public testing::Test {
  protected:
   bool LoadFile(std::string_view text) { return table_.Load(dir_.Write("KVMLu.INI", text), "LANGUAGES"); }
+  // Rewrites the file with a write time that differs from any it had.
+  void Edit(std::string_view text) {
+    std::filesystem::path file = dir_.Write("KVMLu.INI", text);
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::last_write_time(file) + std::chrono::hours(++edits_));
+  }
 
   test::TempDir dir_;
-  PortableProfileFile files_;
+  test::CountingProfileFile files_;
   LanguageTable table_{files_};
+  int edits_ = 0;
 };
 
 TEST_F(LanguageTableTest, BeforeLoadingEveryLookupIsItsDefault) {
@@ -71,11 +81,57 @@ TEST_F(LanguageTableTest, MissingLanguageSectionGivesDefaults) {
   EXPECT_EQ(table_.Lookup("MP_STA_Link_Status", "Link Status:"), "Link Status:");
 }
 
-TEST_F(LanguageTableTest, EveryLookupReadsTheFileAgain) {
+TEST_F(LanguageTableTest, AnUnchangedFileIsReadOncePerText) {
   ASSERT_TRUE(LoadFile(kTwoLanguages));
-  dir_.Write("KVMLu.INI", "[English]\nMP_STA_Link_Status=Changed\n");
+  const int after_load = files_.reads;
+  for (int tick = 0; tick < 3; ++tick) {
+    table_.Refresh();
+    EXPECT_EQ(table_.Lookup("MP_STA_Link_Status", "x"), "Link Status:");
+    EXPECT_EQ(table_.Lookup("Missing", "Default"), "Default");
+    EXPECT_EQ(table_.Lookup("Missing", "Other"), "Other") << "the default is part of what is kept";
+  }
+  EXPECT_EQ(files_.reads - after_load, 3) << "one read per key and default, none per tick";
+  EXPECT_EQ(files_.stamps, 1 + 3) << "the load's stamp and one per refresh";
+}
+
+TEST_F(LanguageTableTest, AnEditedFileShowsAfterTheNextRefresh) {
+  ASSERT_TRUE(LoadFile(kTwoLanguages));
+  EXPECT_EQ(table_.Lookup("MP_STA_Link_Status", "x"), "Link Status:");
+  Edit("[English]\nMP_STA_Link_Status=Changed\n");
+  EXPECT_EQ(table_.Lookup("MP_STA_Link_Status", "x"), "Link Status:") << "kept until the refresh";
+  table_.Refresh();
   EXPECT_EQ(table_.Lookup("MP_STA_Link_Status", "x"), "Changed");
   EXPECT_EQ(table_.Count(), 2) << "the language list is kept from the load";
+}
+
+TEST_F(LanguageTableTest, EveryChangeOfTheStampReadsTheFileAgain) {
+  ASSERT_TRUE(LoadFile(kTwoLanguages));
+  const FileStamp loaded = *files_.Stamp(table_.File());
+  struct Case {
+    const char* what;
+    std::optional<FileStamp> stamp;
+    const char* text;  // null: the file is removed
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a later write of the same size", FileStamp{loaded.size, loaded.modified + 1},
+       "[English]\nMP_STA_Link_Status=A\n", "A"},
+      {"another size at the same write time", FileStamp{loaded.size + 1, loaded.modified + 1},
+       "[English]\nMP_STA_Link_Status=BB\n", "BB"},
+      {"the file removed", std::nullopt, nullptr, "x"},
+      {"the file back", FileStamp{1, 1}, "[English]\nMP_STA_Link_Status=C\n", "C"},
+  };
+  for (const Case& c : cases) {
+    if (c.text)
+      dir_.Write("KVMLu.INI", c.text);
+    else
+      std::filesystem::remove(table_.File());
+    files_.stamp_override = c.stamp;
+    table_.Refresh();
+    const int before = files_.reads;
+    EXPECT_EQ(table_.Lookup("MP_STA_Link_Status", "x"), c.shown) << c.what;
+    EXPECT_EQ(files_.reads - before, 1) << c.what;
+  }
 }
 
 TEST_F(LanguageTableTest, LimitsOfNamesAndTexts) {

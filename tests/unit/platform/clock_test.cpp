@@ -445,8 +445,9 @@ TEST(RealClockTest, FollowsTheMachine) {
   auto before_utc = static_cast<int64_t>(std::time(nullptr));
   auto utc = clock.UtcSecond();
   auto after_utc = static_cast<int64_t>(std::time(nullptr));
-  EXPECT_LE(before_utc, utc);
-  EXPECT_LE(utc, after_utc);
+  // time() reads the kernel's coarse clock, which may lag the precise one by up to a tick across a second.
+  EXPECT_LE(before_utc - 1, utc);
+  EXPECT_LE(utc, after_utc + 1);
   EXPECT_GE(clock.NowMs(), before_ms);
   clock.SleepMs(0);
 }

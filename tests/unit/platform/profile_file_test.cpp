@@ -2,6 +2,7 @@
 // GetPrivateProfileStringA / GetPrivateProfileIntA gave under Wine 8 (Windows-1252) for the same bytes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -473,6 +474,23 @@ TEST_P(ProfileFileTest, ReadsTheFileAgainOnEveryCall) {
   std::filesystem::remove(path);
   EXPECT_EQ(profile_->GetString(path, "S", "K", "d", 64), "d");
   EXPECT_EQ(profile_->GetInt(path, "S", "K", 7), 7);
+}
+
+TEST_P(ProfileFileTest, StampFollowsSizeAndWriteTime) {
+  std::string path = dir_.Write("KVMLu.INI", "[S]\r\nK=1\r\n");
+  std::optional<FileStamp> first = profile_->Stamp(path);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->size, 10u);
+  EXPECT_EQ(profile_->Stamp(path), first) << "nothing changed";
+  dir_.Write("KVMLu.INI", "[S]\r\nK=22\r\n");
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(1));
+  std::optional<FileStamp> second = profile_->Stamp(path);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->size, 11u);
+  EXPECT_NE(second->modified, first->modified);
+  std::filesystem::remove(path);
+  EXPECT_EQ(profile_->Stamp(path), std::nullopt);
+  EXPECT_EQ(profile_->Stamp(dir_.path().string()), std::nullopt) << "a folder is no file";
 }
 
 // Past 32766 characters the system cannot convert a name or default, and Wine then reads freed or

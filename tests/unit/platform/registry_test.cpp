@@ -36,6 +36,8 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual SettingsStore& User() = 0;
+  // The same keys as User, reached by someone else (another program).
+  virtual SettingsStore& OtherUser() = 0;
   virtual SettingsStore& MachineSetup() = 0;
   virtual MachineRegistry& Machine() = 0;
 };
@@ -43,6 +45,7 @@ class Backend {
 class MemoryBackend : public Backend {
  public:
   SettingsStore& User() override { return reg_.CurrentUser(); }
+  SettingsStore& OtherUser() override { return reg_.CurrentUser(); }
   SettingsStore& MachineSetup() override { return reg_.LocalMachineForSetup(); }
   MachineRegistry& Machine() override { return reg_.LocalMachine(); }
 
@@ -66,6 +69,7 @@ class Win32Backend : public Backend {
       : name_(UniqueKeyName()),
         base_(std::string(kTestParent) + "\\" + name_),
         user_(base_),
+        other_user_(base_),
         machine_setup_(Win32Root::kLocalMachine, base_),
         machine_(base_) {
     // The private key must start out empty, or the tests would see another run's leftovers.
@@ -81,6 +85,7 @@ class Win32Backend : public Backend {
     }
   }
   SettingsStore& User() override { return user_; }
+  SettingsStore& OtherUser() override { return other_user_; }
   SettingsStore& MachineSetup() override { return machine_setup_; }
   MachineRegistry& Machine() override { return machine_; }
 
@@ -88,6 +93,7 @@ class Win32Backend : public Backend {
   std::string name_;
   std::string base_;
   Win32SettingsStore user_;
+  Win32SettingsStore other_user_;
   Win32SettingsStore machine_setup_;
   Win32MachineRegistry machine_;
 };
@@ -286,6 +292,36 @@ TEST_P(RegistryConformance, DeleteKeyTreeRemovesSubkeysFirst) {
   EXPECT_EQ(store().SubkeyNames("Profiles"), std::vector<std::string>{"B"});
   EXPECT_EQ(ReadText(store(), "Profiles\\B", "Z"), "4");
   EXPECT_FALSE(DeleteKeyTree(store(), "Profiles\\A"));
+}
+
+TEST_P(RegistryConformance, KeysRemovedAndMadeAgainElsewhereAreReachedAnew) {
+  SettingsStore& other = backend_->OtherUser();
+  ASSERT_TRUE(WriteText(store(), "A\\B", "V", "1"));
+  EXPECT_EQ(ReadText(store(), "A\\B", "V"), "1");
+  ASSERT_TRUE(DeleteKeyTree(other, "A"));
+  EXPECT_EQ(ReadText(store(), "A\\B", "V"), std::nullopt);
+  ASSERT_TRUE(WriteText(other, "A\\B", "V", "2"));
+  EXPECT_EQ(ReadText(store(), "a\\b", "V"), "2");
+  ASSERT_TRUE(DeleteKeyTree(other, "A"));
+  ASSERT_TRUE(WriteText(store(), "A\\B", "V", "3")) << "a write makes the key again";
+  EXPECT_EQ(ReadText(other, "A\\B", "V"), "3");
+}
+
+TEST_P(RegistryConformance, ManyKeysInTurnKeepTheirOwnValues) {
+  constexpr int kKeys = 20;
+  for (int round = 0; round < 3; ++round) {
+    for (int key = 0; key < kKeys; ++key) {
+      std::string path = "Many\\K" + std::to_string(key);
+      ASSERT_TRUE(WriteDword(store(), path, "V", static_cast<uint32_t>(round * 100 + key)));
+    }
+    for (int key = kKeys - 1; key >= 0; --key) {
+      EXPECT_EQ(ReadDword(store(), "Many\\K" + std::to_string(key), "V"),
+                static_cast<uint32_t>(round * 100 + key));
+    }
+  }
+  ASSERT_TRUE(DeleteKeyTree(store(), "Many"));
+  EXPECT_EQ(ReadDword(store(), "Many\\K0", "V"), std::nullopt);
+  EXPECT_FALSE(store().KeyExists("Many"));
 }
 
 TEST_P(RegistryConformance, MissingKeysAndValuesReadAsAbsent) {

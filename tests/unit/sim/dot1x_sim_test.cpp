@@ -569,8 +569,15 @@ TEST_F(Dot1xSimTest, PreSharedKeyHandshakesInstallKeysThatCarryTraffic) {
     // The access point only lets data through once it holds the same pairwise key.
     EXPECT_TRUE(Associated());
     EXPECT_GT(FramesInASecond(), 0u);
-    // Established: further steps wait, keep the link and install nothing again.
+    // Established: further steps wait, keep the link and install nothing again, and look for a frame once
+    // rather than at every poll.
+    Libraries().control.clear_call_log();
     EXPECT_EQ(Timed([&] { return dot1x().do_key_negotiation_run(&context); }), 1);
+    std::string log(static_cast<size_t>(Libraries().control.call_log(nullptr, 0)) + 1, '\0');
+    Libraries().control.call_log(log.data(), static_cast<int32_t>(log.size()));
+    size_t looks = 0;
+    for (size_t at = log.find("ReadOid"); at != std::string::npos; at = log.find("ReadOid", at + 1)) ++looks;
+    EXPECT_EQ(looks, 1u) << log;
     EXPECT_EQ(Installed().size(), 2u);
     EXPECT_TRUE(Associated());
   }

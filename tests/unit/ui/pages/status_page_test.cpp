@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -942,6 +944,23 @@ TEST_F(StatusPageTest, LabelsComeFromTheLanguageFile) {
     EXPECT_EQ(Page().GetDlgItemText(1010), "Link Quality/Signal Strength");
     EXPECT_EQ(Box(status_ids::kLinkStatus), "Verbunden.");
   });
+  Run(steps);
+}
+
+TEST_F(StatusPageTest, AnEditedLanguageFileShowsOnTheNextTick) {
+  const std::string head =
+      "[LANGUAGES]\r\nLanguage_1_Section=Deutsch\r\n[Deutsch]\r\nMP_STA_Link_Status_Con_AP=";
+  WriteProgramFile("KVMLa.INI", head + "Verbunden.\r\n");
+  LoadScenario(World("", "", OpenNetwork()));
+  std::vector<Step> steps;
+  AddTicks(steps, 1, [&](int) {
+    EXPECT_EQ(Box(status_ids::kLinkStatus), "Verbunden.");
+    // The same size: only the write time tells the versions apart.
+    WriteProgramFile("KVMLa.INI", head + "Verknpft.\r\n");
+    std::filesystem::path file = std::filesystem::path(ModulePath()).parent_path() / "KVMLa.INI";
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::hours(1));
+  });
+  AddTicks(steps, 1, [&](int) { EXPECT_EQ(Box(status_ids::kLinkStatus), "Verknpft."); });
   Run(steps);
 }
 
