@@ -156,7 +156,8 @@ std::string ProfileStore::ReadSecretAware(std::string_view section, std::string_
 }
 
 bool ProfileStore::WriteSecretAware(std::string_view section, std::string_view name, std::string_view text) {
-  if (!IsSecretValueName(name)) return profile_.WriteProfileString(section, name, text);
+  // An empty text holds no secret: kept plain, it reads back without unprotecting anything.
+  if (!IsSecretValueName(name) || text.empty()) return profile_.WriteProfileString(section, name, text);
   // A secret that cannot be protected is not written at all, never in the clear.
   auto sealed = secrets_.Protect(text);
   return sealed && profile_.WriteProfileString(section, name, *sealed);

@@ -400,7 +400,9 @@ void StatusPoll::StatusUpdate() {
 
   int authentication = ctx_.store.ReadLiveInt("AuthenticationMode");
   int wep_status = ctx_.store.ReadLiveInt("WEPStatus");
-  if (authentication < 3) ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", "");
+  // Cleared once, not rewritten every tick: a write of the idle program's is a registry round trip.
+  if (authentication < 3 && !ctx_.store.ReadLiveText(mode, "Dot1xPassphrase").empty())
+    ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", "");
   boxes_.security = SecurityText(authentication, wep_status);
 
   DesiredRateFollowUp();

@@ -285,6 +285,10 @@ TEST_F(ProfileStoreTest, SecretsAreProtectedAtRest) {
   EXPECT_EQ(Raw("Profile\\P", "Dot1xUsername"), "alice");
   EXPECT_EQ(store_.ReadLiveText(kStationMode, "Dot1xPassword"), "live-secret");
 
+  // Clearing a secret stores nothing to protect.
+  ASSERT_EQ(store_.WriteLiveText(kStationMode, "Dot1xPassword", ""), 0);
+  EXPECT_EQ(Raw("LastSetting\\Station", "Dot1xPassword"), "");
+
   // A plain value from an older store is used as it stands.
   SetRaw("LastSetting\\Station", "Dot1xPassphrase", "plain passphrase");
   EXPECT_EQ(store_.ReadLiveText(kStationMode, "Dot1xPassphrase"), "plain passphrase");
