@@ -52,25 +52,10 @@ std::string HexNumber(uint32_t value) {
   return text;
 }
 
-// An SSID as one word of the log: quoted, with the script language's escapes.
+// An SSID as one word of the log.
 std::string QuotedBytes(const uint8_t* bytes, int32_t length) {
   if (!bytes || length < 0) return "null";
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out = "\"";
-  for (int32_t i = 0; i < length; ++i) {
-    uint8_t c = bytes[i];
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += kDigits[c >> 4];
-      out += kDigits[c & 15];
-    }
-  }
-  return out + "\"";
+  return wlan::sim::QuotedWord(std::span<const uint8_t>(bytes, static_cast<size_t>(length)));
 }
 
 // A buffer's bytes only where the export itself reads them: a length beyond its bound is refused unread.

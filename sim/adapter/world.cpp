@@ -1246,22 +1246,7 @@ std::optional<std::string> World::Query(const std::vector<std::string>& words, u
   const NetworkState* net =
       adapter.present && adapter.radio_on && adapter.link ? FindNetwork(adapter.link->bssid) : nullptr;
   if (!net || !Heard(adapter, net->setup, now)) return "none";
-  // Quoted as the automation scripts write texts.
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out = "\"";
-  for (uint8_t c : net->setup.ssid) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += kDigits[c >> 4];
-      out += kDigits[c & 15];
-    }
-  }
-  return out + "\"";
+  return QuotedWord(net->setup.ssid);
 }
 
 std::optional<std::string> World::RunCommand(const std::vector<std::string>& words, uint64_t now) {
@@ -1423,6 +1408,24 @@ std::optional<std::string> World::RunCommand(const std::vector<std::string>& wor
     return "network add KEY=VALUE... | network remove SSID|BSSID";
   }
   return "unknown command '" + words[0] + "'";
+}
+
+std::string QuotedWord(std::span<const uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (uint8_t c : bytes) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+  }
+  return out + "\"";
 }
 
 }  // namespace wlan::sim

@@ -170,4 +170,7 @@ class World {
   std::optional<WlanSimClock> clock_;
 };
 
+// Bytes as one quoted word of the automation scripts' language (`\"`, `\\`, `\xHH` for the rest).
+std::string QuotedWord(std::span<const uint8_t> bytes);
+
 }  // namespace wlan::sim
