@@ -22,11 +22,13 @@ program_choose_build() {
 }
 
 program_build() {
-  local jobs=${JOBS:-2}
-  cmake --preset "$PROGRAM_PRESET" >/dev/null
+  local jobs=${JOBS:-2} launcher=()
+  command -v ccache >/dev/null 2>&1 &&
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake --preset "$PROGRAM_PRESET" "${launcher[@]}" >/dev/null
   cmake --build --preset "$PROGRAM_PRESET" -j "$jobs" --target WlanUtility DUDIVO dot1x_dll window-probe >/dev/null
   # The scenario's driver keys come from the same scenario reader, built natively.
-  cmake --preset release >/dev/null
+  cmake --preset release "${launcher[@]}" >/dev/null
   cmake --build --preset release -j "$jobs" --target sim-driver-keys >/dev/null
 }
 
