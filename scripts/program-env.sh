@@ -3,13 +3,15 @@
 # side, a Wine prefix that has the scenario's driver keys, and the running program. Source it after
 # scripts/wine-env.sh, from the repository's root.
 
-PROGRAM_PRESET=
-PROGRAM_WINE=
+# A caller may name the build (PROGRAM_PRESET) and its Wine (PROGRAM_WINE).
+PROGRAM_PRESET=${PROGRAM_PRESET:-}
+PROGRAM_WINE=${PROGRAM_WINE:-}
 PROGRAM_DIR=
 PROGRAM_PID=
 
 # i686 where this machine runs 32-bit code, else the x86_64 build of the same program.
 program_choose_build() {
+  [ -n "$PROGRAM_PRESET" ] && [ -n "$PROGRAM_WINE" ] && return 0
   if wine_can_run_32bit; then
     PROGRAM_PRESET=i686
     PROGRAM_WINE=$WINE32
@@ -20,11 +22,13 @@ program_choose_build() {
 }
 
 program_build() {
-  local jobs=${JOBS:-2}
-  cmake --preset "$PROGRAM_PRESET" >/dev/null
+  local jobs=${JOBS:-2} launcher=()
+  command -v ccache >/dev/null 2>&1 &&
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake --preset "$PROGRAM_PRESET" "${launcher[@]}" >/dev/null
   cmake --build --preset "$PROGRAM_PRESET" -j "$jobs" --target WlanUtility DUDIVO dot1x_dll window-probe >/dev/null
   # The scenario's driver keys come from the same scenario reader, built natively.
-  cmake --preset release >/dev/null
+  cmake --preset release "${launcher[@]}" >/dev/null
   cmake --build --preset release -j "$jobs" --target sim-driver-keys >/dev/null
 }
 
@@ -55,12 +59,11 @@ program_stage() {
 program_import_registry() {
   local reg
   for reg in driver-keys.reg settings.reg; do
-    timeout 60 "$PROGRAM_WINE" regedit /S "Z:${PROGRAM_DIR//\//\\}\\$reg" || {
+    timeout 120 "$PROGRAM_WINE" regedit /S "Z:${PROGRAM_DIR//\//\\}\\$reg" || {
       echo "program: $reg could not be imported" >&2
       return 1
     }
   done
-  timeout 60 wineserver -w || true
 }
 
 # Starts the program in the background (PROGRAM_PID); its output goes to program.log in the run folder.

@@ -1,5 +1,8 @@
-# Wine helpers shared by scripts/test and scripts/run; source this file.
-# A prefix is made once per run in a temporary folder, with a time limit and one retry.
+# Wine helpers shared by scripts/test, scripts/gui-smoke and scripts/run; source this file.
+# A prefix is made in a temporary folder (time limit, one retry) with one wineserver kept running until
+# wine_cleanup, so every Wine program of a step shares the server and the prefix's services: under an emulator
+# their start is paid once. A caller that exported WLAN_WINE_SHARED=1 with WINEPREFIX and DISPLAY has made them
+# already; wine_make_prefix and wine_cleanup then leave them alone.
 
 export WINEDEBUG=${WINEDEBUG:--all}
 # No prompts for the .NET and HTML engines.
@@ -9,32 +12,43 @@ WINE32=$(command -v wine || true)
 WINE64=$(command -v wine64 || true)
 [ -n "$WINE64" ] || { [ -x /usr/lib/wine/wine64 ] && WINE64=/usr/lib/wine/wine64; }
 
-# Some virtual machines cannot execute 32-bit code at all; then only 64-bit Wine runs.
+# Where 32-bit code cannot run at all (scripts/setup makes it run where it can), only 64-bit Wine runs.
 wine_can_run_32bit() {
-  [ -n "$WINE32" ] && timeout 30 "$WINE32" --version >/dev/null 2>&1
+  [ -n "$WINE32" ] && timeout 60 "$WINE32" --version >/dev/null 2>&1
 }
 
+# Under qemu's emulator a fresh 32-bit prefix takes a minute or more; a busy machine takes longer.
+WLAN_WINE_PREFIX_SECONDS=${WLAN_WINE_PREFIX_SECONDS:-600}
+WLAN_WINE_OWN_PREFIX=
+
 wine_make_prefix() {
-  local wine=$1
+  local wine=$1 attempt
+  if [ -n "${WLAN_WINE_SHARED:-}" ] && [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    return 0
+  fi
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/wlan-wine.XXXXXX")
   export WINEPREFIX
+  WLAN_WINE_OWN_PREFIX=1
   for attempt in 1 2; do
-    if timeout 180 "$wine" wineboot -i >/dev/null 2>&1 && timeout 60 wineserver -w; then
+    # The server stays until wine_cleanup: it holds the registry, so nothing waits for it to be saved.
+    if timeout 30 wineserver -p && timeout "$WLAN_WINE_PREFIX_SECONDS" "$wine" wineboot -i >/dev/null 2>&1; then
       wine_prefix_for_display "$wine"
       return 0
     fi
     echo "wine: prefix set-up failed (attempt $attempt)" >&2
-    wineserver -k >/dev/null 2>&1 || true
+    timeout 30 wineserver -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX" && mkdir -p "$WINEPREFIX"
   done
   return 1
 }
 
 wine_cleanup() {
+  [ -n "$WLAN_WINE_OWN_PREFIX" ] || return 0
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    timeout 20 wineserver -k >/dev/null 2>&1 || true
+    timeout 30 wineserver -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX"
   fi
+  WLAN_WINE_OWN_PREFIX=
 }
 
 # A virtual display when there is none: wine_start_display sets DISPLAY to a new Xvfb, wine_stop_display ends
@@ -77,6 +91,5 @@ wine_stop_display() {
 wine_prefix_for_display() {
   local wine=$1
   [ -n "${WLAN_XVFB_PID:-}" ] || return 0
-  timeout 60 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-  timeout 60 wineserver -w || true
+  timeout 120 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 }

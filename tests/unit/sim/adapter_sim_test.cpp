@@ -727,6 +727,63 @@ TEST_F(SimAdapterTest, SettersStoreWhatQueriesReadBackAndRefuseWhatADriverWould)
   EXPECT_EQ(lib().WriteOid(&h, WLAN_OID_VENDOR_COMMAND, command, 12), -1);
 }
 
+// The setters no other test reaches: the value must arrive as the second argument (its range decides) and the
+// handle as the first (a closed one is refused).
+TEST_F(SimAdapterTest, EachValueSetterTakesTheHandleAndItsValue) {
+  struct Case {
+    const char* name;
+    PFN_SetWL_PSMode AdapterLibrary::*setter;
+    int32_t highest;  // the driver refuses the value after it
+  };
+  const Case cases[] = {
+      {"RTS/CTS threshold", &AdapterLibrary::SetWL_RTS_CTS_Threshold, 2347},
+      {"preamble", &AdapterLibrary::SetWL_PreambleMode, 2},
+      {"multi-domain", &AdapterLibrary::SetWL_MultiDomainCapability, 1},
+      {"WMM QoS", &AdapterLibrary::SetWL_KVWMMQosMode, 1},
+      {"transmit power", &AdapterLibrary::SetWLAP_TxPowerLevel, 3},
+      {"hidden SSID", &AdapterLibrary::SetWLAP_HideSSIDState, 1},
+      {"MAC filter mode", &AdapterLibrary::SetWLAP_FilterMode, 2},
+  };
+  Load(kOneAdapter);
+  AdapterHandle h = Open();
+  AdapterHandle closed = h;
+  closed.handle = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto set = lib().*c.setter;
+    EXPECT_EQ(set(&h, c.highest), 0);
+    EXPECT_EQ(set(&h, c.highest + 1), -1);
+    EXPECT_EQ(set(&h, -1), -1);
+    EXPECT_EQ(set(&closed, 0), -1);
+  }
+  EXPECT_EQ(lib().SetWL_RTS_CTS_Threshold(&h, 1500), 0);
+  EXPECT_EQ(lib().QueryWL_RTS_CTS_Threshold(&h), 1500);
+
+  std::vector<uint8_t> list(kMacFilterListSize + 1, 0x02);
+  EXPECT_EQ(lib().SetWLAP_FilterList(&h, list.data(), kMacFilterListSize), 0);
+  EXPECT_EQ(lib().SetWLAP_FilterList(&h, list.data(), kMacFilterListSize + 1), -1);
+  EXPECT_EQ(lib().SetWLAP_FilterList(&closed, list.data(), 6), -1);
+}
+
+TEST_F(SimAdapterTest, ADesiredBssidChoosesAmongNetworksOfOneName) {
+  Load(std::string(kOneAdapter) +
+       "[network]\nssid = Twin\nbssid = 02:00:00:00:02:01\nchannel = 1\nrssi = -40\n"
+       "[network]\nssid = Twin\nbssid = 02:00:00:00:02:02\nchannel = 6\nrssi = -70\n");
+  AdapterHandle h = Open();
+  Configure(h, 1, 0, 1);
+  std::array<uint8_t, 6> bssid{};
+  for (const char* wanted : {"02 00 00 00 02 02", "02 00 00 00 02 01"}) {
+    SCOPED_TRACE(wanted);
+    ASSERT_EQ(lib().SetWL_BSSID(&h, Hex(wanted).data()), 0);
+    ASSERT_EQ(Join(h, "Twin"), 0);
+    ASSERT_EQ(lib().QueryWL_BSSID(&h, bssid.data()), 0);
+    EXPECT_EQ(Bytes(bssid.begin(), bssid.end()), Hex(wanted));
+  }
+  AdapterHandle closed = h;
+  closed.handle = -1;
+  EXPECT_EQ(lib().SetWL_BSSID(&closed, Hex("02 00 00 00 02 02").data()), -1);
+}
+
 TEST_F(SimAdapterTest, AnAccessPointAdapterIsUpOnceItHasAnSsid) {
   Load(std::string(kOneAdapter) + "mode = ap\ntraffic = 10 4\n");
   AdapterHandle h = Open();

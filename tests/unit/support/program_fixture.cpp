@@ -8,7 +8,10 @@
 
 namespace wlan::test {
 ProgramFixture::ProgramFixture()
-    : libs_(LoadedSimLibraries()), secrets_(dir_.path() / "secret.key"), backend_(clock_) {
+    : adapter_library_(WLAN_SIM_ADAPTER_LIBRARY),
+      libs_(LoadedSimLibraries()),
+      secrets_(dir_.path() / "secret.key"),
+      backend_(clock_) {
   clock_.SetStallLimit(std::chrono::milliseconds(60000));
   sim_clock_ = sim::SimClockOf(clock_);
   if (libs_.adapter) {

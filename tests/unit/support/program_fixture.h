@@ -65,7 +65,7 @@ class ProgramFixture : public testing::Test {
   std::string AppKey() const { return "Software\\OSTREL\\WlanUtility"; }
 
   // Where the program loads its adapter library from; the stand-in unless a test says otherwise.
-  std::string adapter_library_ = WLAN_SIM_ADAPTER_LIBRARY;
+  std::string adapter_library_;
 
   SimLibraries& libs_;
   VirtualClock clock_;

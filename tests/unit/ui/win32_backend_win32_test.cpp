@@ -7,8 +7,10 @@
 #include "ui/framework/win32/win32_api.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -190,7 +192,12 @@ class Win32BackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (!probe) GTEST_SKIP() << "no window can be made here: run the Windows tests on a display (Xvfb)";
+    if (!probe) {
+      // CI has a display: a window that cannot be made there is a fault, not a missing display.
+      const char* ci = std::getenv("CI");
+      if (ci && std::string_view(ci) == "true") FAIL() << "no window can be made under CI";
+      GTEST_SKIP() << "no window can be made here: run the Windows tests on a display (Xvfb)";
+    }
     ::DestroyWindow(probe);
   }
 
