@@ -41,7 +41,7 @@ Bytes FullScanBuffer(size_t* networks) {
 void BM_DecodeFullScanList(benchmark::State& state) {
   size_t networks = 0;
   const Bytes buffer = FullScanBuffer(&networks);
-  ProgramConfig config;
+  ScanOptions config;
   config.WPAMode = 1;
   config.WPA2Mode = 1;
   NetworkRowTable table;

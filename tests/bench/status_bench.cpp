@@ -20,6 +20,7 @@
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 #include "ui/framework/headless/headless_backend.h"
+#include "ui/pages/status_page.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 
 namespace wlan {
