@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -943,6 +944,9 @@ TEST_F(StatusPageTest, LabelsComeFromTheLanguageFile) {
     EXPECT_EQ(Page().GetDlgItemText(1063), "SSID:");
     EXPECT_EQ(Page().GetDlgItemText(1010), "Link Quality/Signal Strength");
     EXPECT_EQ(Box(status_ids::kLinkStatus), "Verbunden.");
+    // What the page base gives every page besides its labels.
+    EXPECT_EQ(Page().ControlBackground(), std::optional<uint32_t>(kPageBackground));
+    EXPECT_EQ(Ctx().active_page, kStatusPageIndex);
   });
   Run(steps);
 }
