@@ -28,7 +28,7 @@ class World {
   World() : secrets_(dir_.path() / "secret.key"), backend_(clock_) {
     std::filesystem::create_directories(dir_.path() / "program");
     std::ofstream(dir_.path() / "program" / "WlanUtility.INI")
-        << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_0A01\r\n";
+        << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_F1A1\r\n";
     if (!libs_.adapter) {
       error_ = libs_.error;
       return;

@@ -53,7 +53,7 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
 
   std::filesystem::create_directories(dir.path() / "program");
   std::ofstream(dir.path() / "program" / "WlanUtility.INI")
-      << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_0A01\r\n";
+      << "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_F1A1\r\n";
   // The demonstration language file, under both names the program may choose.
   for (const char* name : {"KVMLu.INI", "KVMLa.INI"}) {
     std::filesystem::copy_file(std::filesystem::path(WLAN_SIM_SCENARIOS).parent_path() / "demo" / "KVMLu.INI",

@@ -31,7 +31,7 @@ class DiscoveryTest : public test::AdapterFixture {
   }
   AdapterDiscovery Make() { return AdapterDiscovery(access_, state_, reg_.LocalMachine(), ids_, events_); }
 
-  std::vector<std::string> ids_ = {"usb\\vid_f1e2&pid_0a01", "PCMCIA\\OSTREL-WLAN", ""};
+  std::vector<std::string> ids_ = {"usb\\vid_f1e2&pid_f1a1", "PCMCIA\\OSTREL-WLAN", ""};
   RecordingEvents events_;
   DiscoveryState state_;
 };
@@ -40,8 +40,8 @@ TEST_F(DiscoveryTest, OpensTheFirstMatchingAdapter) {
   fake_.adapters = {test::MakeEntry("Other", "0001"), test::MakeEntry("First", "0007"),
                     test::MakeEntry("Second", "0009")};
   DriverKey("0001", "PCI\\VEN_F1E7");
-  DriverKey("0007", "USB\\VID_F1E2&PID_0A01");  // differs only in case
-  DriverKey("0009", "usb\\VID_F1E2&PID_0A01");
+  DriverKey("0007", "USB\\VID_F1E2&PID_F1A1");  // differs only in case
+  DriverKey("0009", "usb\\VID_F1E2&PID_F1A1");
   AdapterDiscovery discovery = Make();
   EXPECT_EQ(discovery.Discover(), AdapterDiscovery::Result::kOpened);
   EXPECT_EQ(discovery.State().found.size(), 2u);
@@ -61,7 +61,7 @@ TEST_F(DiscoveryTest, OpensTheFirstMatchingAdapter) {
 
 TEST_F(DiscoveryTest, PrefixesAndMissingValuesDoNotMatch) {
   fake_.adapters = {test::MakeEntry("A", "0001"), test::MakeEntry("B", "0002"), test::MakeEntry("C", "0003")};
-  DriverKey("0001", "USB\\VID_F1E2&PID_0A01&REV_0001");
+  DriverKey("0001", "USB\\VID_F1E2&PID_F1A1&REV_0001");
   ASSERT_TRUE(
       WriteText(reg_.LocalMachineForSetup(), AdapterDiscovery::DriverKeyPath(false, "0002"), "Other", "x"));
   AdapterDiscovery discovery = Make();
@@ -92,7 +92,7 @@ TEST_F(DiscoveryTest, ACountBeyondTheBufferIsNotTrusted) {
 TEST_F(DiscoveryTest, Windows95KeyLayout) {
   fake_.SetDefault("QueryWL_IsWindows95", 1);
   fake_.adapters = {test::MakeEntry("A", "0000")};
-  DriverKey("0000", "USB\\VID_F1E2&PID_0A01", true);
+  DriverKey("0000", "USB\\VID_F1E2&PID_F1A1", true);
   AdapterDiscovery discovery = Make();
   EXPECT_EQ(discovery.Discover(), AdapterDiscovery::Result::kOpened);
   EXPECT_EQ(AdapterDiscovery::DriverKeyPath(true, "0000"),
@@ -116,7 +116,7 @@ TEST_F(DiscoveryTest, PcmciaAdapterWaitsTwentyTicks) {
 
 TEST_F(DiscoveryTest, AfterOpeningByModeAndCoexistence) {
   fake_.adapters = {test::MakeEntry("A", "0001")};
-  DriverKey("0001", "USB\\VID_F1E2&PID_0A01");
+  DriverKey("0001", "USB\\VID_F1E2&PID_F1A1");
   fake_.SetDefault("QueryWL_OperationMode_STA_AP", 1);
   events_.coexistence = 1;  // the system's service controls: nothing is applied
   AdapterDiscovery discovery = Make();
@@ -133,7 +133,7 @@ TEST_F(DiscoveryTest, AfterOpeningByModeAndCoexistence) {
 
 TEST_F(DiscoveryTest, OpeningFailureLeavesTheAdapterClosed) {
   fake_.adapters = {test::MakeEntry("A", "0001")};
-  DriverKey("0001", "USB\\VID_F1E2&PID_0A01");
+  DriverKey("0001", "USB\\VID_F1E2&PID_F1A1");
   fake_.Queue("KvOpenAdapter", {1, 0});  // opens when tried, fails when opened for use
   AdapterDiscovery discovery = Make();
   EXPECT_EQ(discovery.Discover(), AdapterDiscovery::Result::kOpenFailed);
@@ -142,7 +142,7 @@ TEST_F(DiscoveryTest, OpeningFailureLeavesTheAdapterClosed) {
 
 TEST_F(DiscoveryTest, ClosingALostAdapterForgetsItsHandle) {
   fake_.adapters = {test::MakeEntry("A", "0001")};
-  DriverKey("0001", "USB\\VID_F1E2&PID_0A01");
+  DriverKey("0001", "USB\\VID_F1E2&PID_F1A1");
   AdapterDiscovery discovery = Make();
   ASSERT_EQ(discovery.Discover(), AdapterDiscovery::Result::kOpened);
   // This library leaves the record's handle as it was on close.

@@ -45,7 +45,7 @@ TEST_F(ProgramConfigTest, EveryKeyIsRead) {
       "Company_Abbrev=ACME\r\nShow_BSSID=1\r\nShow_dBm=1\r\nMain_Page_Update_Time_ms=250\r\n"
       "PseudoIBSSSupport=0\r\nML_SBCS_File=lang_a.ini\r\nML_Unicode_File=lang_u.ini\r\nKVXOidMode=2\r\n"
       "WPAMode=1\r\nWPA2Mode=1\r\nRC4WEPSupport=1\r\n"
-      "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E4&PID_0C01\r\n"
+      "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E4&PID_F1C1\r\n"
       "[SECURITY]\r\nFallbackPassphrase=another one\r\nPrivateKeyPassword=key file\r\n");
   EXPECT_EQ(config.Company_Abbrev, "ACME");
   EXPECT_EQ(config.Show_BSSID, 1);
@@ -58,7 +58,7 @@ TEST_F(ProgramConfigTest, EveryKeyIsRead) {
   EXPECT_EQ(config.WPAMode, 1);
   EXPECT_EQ(config.WPA2Mode, 1);
   EXPECT_EQ(config.RC4WEPSupport, 1);
-  EXPECT_EQ(config.MatchingDeviceId[0], "USB\\VID_F1E4&PID_0C01");
+  EXPECT_EQ(config.MatchingDeviceId[0], "USB\\VID_F1E4&PID_F1C1");
   EXPECT_EQ(config.MatchingDeviceId[1], "");
   EXPECT_EQ(config.FallbackPassphrase, "another one");
   EXPECT_EQ(config.PrivateKeyPassword, "key file");

@@ -485,9 +485,9 @@ TEST_F(RunnerTest, TheTemporaryFolderGoesUnlessItIsKept) {
 
 TEST_F(RunnerTest, TheScenarioIsLoadedAndItsDriverKeysGoToTheMachinePart) {
   dir_.Write("one.scenario",
-             "[adapter]\ninstance = 0007\nname = {A}\nmatching-device-id = USB\\VID_F1E2&PID_0A01\n");
+             "[adapter]\ninstance = 0007\nname = {A}\nmatching-device-id = USB\\VID_F1E2&PID_F1A1\n");
   EXPECT_EQ(Run(R"(scenario one.scenario
-expect reg HKLM\SYSTEM\CurrentControlSet\Control\Class\{4D36E972-E325-11CE-BFC1-08002BE10318}\0007 MatchingDeviceId USB\VID_F1E2&PID_0A01
+expect reg HKLM\SYSTEM\CurrentControlSet\Control\Class\{4D36E972-E325-11CE-BFC1-08002BE10318}\0007 MatchingDeviceId USB\VID_F1E2&PID_F1A1
 start
 sim unplug
 click status:1010

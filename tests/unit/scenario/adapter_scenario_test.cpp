@@ -102,7 +102,7 @@ class AdapterScenarioTest : public testing::Test {
   SupplicantWorker worker_{access_, &libs_.dot1x->table, WorkerHooks{}};
   Events events_{access_};
   DiscoveryState state_;
-  std::vector<std::string> ids_ = {"USB\\VID_F1E2&PID_0A01", ""};
+  std::vector<std::string> ids_ = {"USB\\VID_F1E2&PID_F1A1", ""};
 };
 
 TEST_F(AdapterScenarioTest, DiscoveryOpensTheMatchingAdapterAndSkipsOthers) {
@@ -119,7 +119,7 @@ TEST_F(AdapterScenarioTest, DiscoveryOpensTheMatchingAdapterAndSkipsOthers) {
 
 TEST_F(AdapterScenarioTest, PcmciaAdapterOpensAfterTheDelay) {
   Load(ReadScenario("pcmcia.scenario"));
-  ids_ = {"pcmcia\\dudivo-wlan_card-0a01", ""};  // the case does not matter
+  ids_ = {"pcmcia\\dudivo-wlan_card-f1a1", ""};  // the case does not matter
   AdapterDiscovery discovery(access_, state_, reg_.LocalMachine(), ids_, events_);
   ASSERT_EQ(discovery.Discover(), AdapterDiscovery::Result::kPcmciaWait);
   int ticks = 1;

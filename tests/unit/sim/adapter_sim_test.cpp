@@ -48,7 +48,7 @@ constexpr std::string_view kOneAdapter = R"(
 instance = 0007
 name = Dudivo0
 description = Dudivo USB Wireless LAN Adapter
-matching-device-id = USB\VID_F1E3&PID_0B01
+matching-device-id = USB\VID_F1E3&PID_F1B1
 mac = 02:0A:0B:0C:0D:0E
 driver-version = 1.2.26.5
 )";
@@ -134,7 +134,7 @@ TEST_F(SimAdapterTest, ListsThePresentAdaptersWithTheirNamesAndInstances) {
 instance = 0012
 name = Other0
 description = Some Ethernet card
-matching-device-id = PCI\VEN_F1E8&DEV_0E01
+matching-device-id = PCI\VEN_F1E8&DEV_F1D2
 [adapter]
 instance = 0013
 name = Missing0
@@ -1062,7 +1062,7 @@ present = no
     ASSERT_TRUE(result.ok) << result.message << "\n" << text;
     auto id = registry.LocalMachine().ReadValue(c.key, "MatchingDeviceId");
     ASSERT_TRUE(id);
-    EXPECT_EQ(id->AsText(), "USB\\VID_F1E3&PID_0B01");
+    EXPECT_EQ(id->AsText(), "USB\\VID_F1E3&PID_F1B1");
     std::string other = std::string(c.key).replace(std::string(c.key).size() - 4, 4, "0008");
     EXPECT_TRUE(registry.LocalMachine().KeyExists(other));
     EXPECT_FALSE(registry.LocalMachine().ReadValue(other, "MatchingDeviceId"));

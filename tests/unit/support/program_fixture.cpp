@@ -21,7 +21,7 @@ ProgramFixture::ProgramFixture()
   std::filesystem::create_directories(dir_.path() / "program");
   // The adapter of the stand-in's scenarios.
   WriteProgramFile("WlanUtility.INI",
-                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_0A01\r\n");
+                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_F1A1\r\n");
 }
 
 ProgramFixture::~ProgramFixture() {

@@ -24,13 +24,13 @@ namespace {
 using test::ProgramFixture;
 
 constexpr char kTitle[] = "Ostrel Brightlane Wireless Utility";
-constexpr char kIni[] = "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_0A01\r\n";
+constexpr char kIni[] = "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E2&PID_F1A1\r\n";
 
 // One adapter of the program's kind; extra lines go into its record.
 std::string World(const std::string& system, const std::string& adapter, const std::string& networks) {
   return "[system]\n" + system +
          "\n[adapter]\ninstance = 0007\nname = {6A1D4C38-5B3E-4C8A-9E51-2F0A7D3B9C11}\n"
-         "matching-device-id = USB\\VID_F1E2&PID_0A01\n" +
+         "matching-device-id = USB\\VID_F1E2&PID_F1A1\n" +
          adapter + "\n" + networks;
 }
 std::string OpenNetwork(const std::string& extra = "") {
@@ -1086,7 +1086,7 @@ TEST_F(StatusPageTest, AdaptersOfAnotherKindSayNoCardAndLoseTheIcon) {
 
 TEST_F(StatusPageTest, PcmciaCardOpensAfterTwentyTicks) {
   WriteProgramFile("WlanUtility.INI",
-                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=PCMCIA\\DUDIVO-WLAN_CARD-0A01\r\n");
+                   "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=PCMCIA\\DUDIVO-WLAN_CARD-F1A1\r\n");
   LoadScenarioFile("pcmcia.scenario");
   std::vector<Step> steps;
   steps.push_back([&] {

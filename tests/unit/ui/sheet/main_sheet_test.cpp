@@ -369,7 +369,7 @@ TEST_F(MainSheetTest, TrayMenuAdjustments) {
     SCOPED_TRACE(c.name);
     LoadScenario(std::string("[system]\nos = ") + (c.os_xp ? "xp" : "2000") + "\nwzc = " + c.wzc +
                  "\n[adapter]\ninstance = 0007\nname = {6A1D4C38-5B3E-4C8A-9E51-2F0A7D3B9C11}\n"
-                 "matching-device-id = USB\\VID_F1E2&PID_0A01\nmac = 02:0A:0B:0C:0D:0E\n");
+                 "matching-device-id = USB\\VID_F1E2&PID_F1A1\nmac = 02:0A:0B:0C:0D:0E\n");
     Run({
         [&] { Advance(kPastHide); },
         [&] {

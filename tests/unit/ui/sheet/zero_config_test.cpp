@@ -18,7 +18,7 @@ using test::ProgramFixture;
 std::string World(const std::string& system) {
   return "[system]\nos = xp\n" + system +
          "\n[adapter]\ninstance = 0007\nname = {6A1D4C38-5B3E-4C8A-9E51-2F0A7D3B9C11}\n"
-         "matching-device-id = USB\\VID_F1E2&PID_0A01\n"
+         "matching-device-id = USB\\VID_F1E2&PID_F1A1\n"
          "[network]\nssid = Open\nbssid = 02:1A:2B:3C:4D:10\nchannel = 6\nrssi = -55\n";
 }
 
