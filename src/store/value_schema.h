@@ -70,8 +70,8 @@ std::span<const StoredValue> StoredValues();
 // The description of a value by its name (case-insensitive, as the registry names values); null for a name
 // the program does not store.
 const StoredValue* FindStoredValue(std::string_view name);
-// The description of a value the program names in its code: a name missing from the table is a fault of the
-// program, caught by the tests, and answers with an integer without ranges.
+// The description of a value the program names in its code; a name missing from the table answers with an
+// integer without ranges (value_schema_test lists the names the code looks up).
 const StoredValue& StoredValueNamed(std::string_view name);
 
 }  // namespace wlan

@@ -48,6 +48,19 @@ TEST(ValueSchema, EveryStoredFieldOfARecordIsDescribedOnce) {
   EXPECT_EQ(texts.size(), 7u);
 }
 
+TEST(ValueSchema, TheNamesTheProgramLooksUpAreDescribed) {
+  // What applying the live record and the access-point checks repair by name.
+  for (const char* name :
+       {"NetworkType", "AuthenticationMode", "Channel", "WEPKeyLength", "WEPDefaultKeyId", "WEPStatus",
+        "MACFilterMode", "TxPowerLevel", "PreambleMode", "FragmentationThreshold", "RTSThreshold",
+        "PowerSaveMode", "MultiDomainCapability", "OperationRegion", "HideSSID", "WMMQosMode"}) {
+    const StoredValue* value = FindStoredValue(name);
+    ASSERT_NE(value, nullptr) << name;
+    EXPECT_TRUE(value->on_apply_station || value->on_apply_access_point)
+        << name << " has nothing to repair by";
+  }
+}
+
 TEST(ValueSchema, RepairsOnReadAndOnApply) {
   struct Case {
     const char* name;
