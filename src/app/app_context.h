@@ -81,6 +81,23 @@ struct PageSnapshots {
   void Clear(int key);
 };
 
+// Which record a configuration page edits: the live one in the main sheet, else the profile-edit sheet's use.
+enum class EditKind : int { kLive = -1, kEditProfile = 0, kConnectScanned = 1, kNewProfile = 4 };
+
+// What the pages of a sheet leave for each other and for the site survey page once the profile-edit sheet has
+// closed. Kept here, not in the page objects, so nothing refers to a page after its sheet is gone.
+struct PageMarks {
+  // The General page is the active page (cleared by whoever closes a profile-edit sheet).
+  bool general_active = false;
+  // The Encryption page refused its pre-shared key: OK of the sheet and of the other pages does nothing.
+  bool encryption_invalid = false;
+  // Read and cleared by the site survey page after a Connect's sheet closes.
+  bool encryption_shown_in_profile_sheet = false;
+  bool encryption_configured = false;  // the 802.1X settings dialog was opened and not cancelled
+  int encryption_authentication = 0;   // the Encryption page's authentication index
+  bool advanced_shown_in_profile_sheet = false;
+};
+
 struct ProfileTableEntry {
   std::string name;  // up to 32 characters
   std::string ssid;  // up to 32 characters
@@ -142,6 +159,10 @@ struct ProgramState {
   std::string shared_text;
   int roaming_suppressed = 0;
   PageSnapshots snapshots;
+  // The profile-edit sheet's record (edit kinds 0 and 4) and the stored name of the profile Edit opened.
+  ProfileSettings edit_record;
+  std::string edit_profile_name;
+  PageMarks marks;
   bool hide_on_first_tick = false;
   bool sheet_running = false;
 

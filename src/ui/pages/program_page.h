@@ -7,27 +7,33 @@
 
 #include "app/app_context.h"
 #include "resources/dialog_label.h"
+#include "survey/scan_buffer.h"
 #include "ui/framework/property_sheet.h"
 
 namespace wlan {
 
 inline constexpr uint32_t kPageBackground = 0xFFFFFF;
 
-// What a configuration page edits.
+// What a configuration page edits, fixed when the page is made: the live record of the current operating mode
+// in the main sheet, or, in the profile-edit sheet, the program's edited record (edit kinds 0 and 4) or a
+// scanned network being connected to (edit kind 1).
 class SettingsTarget {
  public:
-  // The live record of the current operating mode, as the main sheet's pages edit it.
-  static SettingsTarget Live() { return SettingsTarget(nullptr); }
-  // A profile's record being edited in the profile-edit sheet.
-  static SettingsTarget Edit(ProfileSettings& record) { return SettingsTarget(&record); }
+  static SettingsTarget Live() { return SettingsTarget(EditKind::kLive, nullptr); }
+  // network: the scanned network the sheet was opened for (edit kind 1), else null.
+  static SettingsTarget ProfileSheet(EditKind kind, ScanEntry* network) {
+    return SettingsTarget(kind, network);
+  }
 
-  bool IsLive() const { return record_ == nullptr; }
-  // The edited record; null for the live record.
-  ProfileSettings* Record() const { return record_; }
+  bool IsLive() const { return kind_ == EditKind::kLive; }
+  EditKind Kind() const { return kind_; }
+  // The scanned network a Connect opened the sheet for; the General page may change it.
+  ScanEntry* Network() const { return network_; }
 
  private:
-  explicit SettingsTarget(ProfileSettings* record) : record_(record) {}
-  ProfileSettings* record_;
+  SettingsTarget(EditKind kind, ScanEntry* network) : kind_(kind), network_(network) {}
+  EditKind kind_;
+  ScanEntry* network_;
 };
 
 class CProgramPage : public CPropertyPage {
