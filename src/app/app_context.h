@@ -110,6 +110,17 @@ class QuickConnect {
   virtual void ConnectToPeer() = 0;
   virtual void ConnectToAccessPoint() = 0;
   virtual void CycleTick() = 0;
+  // Ends a running PC->AP cycle: timer 256 stopped, the roaming-suppressed flag cleared (the site survey page
+  // and the profile operations call it when the user acts on them).
+  virtual void StopCycle() = 0;
+};
+
+// The site survey page's network list as quick connect reads it: the cells' texts by row and column.
+class SurveyListView {
+ public:
+  virtual ~SurveyListView() = default;
+  virtual int RowCount() const = 0;
+  virtual std::string CellText(int row, int column) const = 0;
 };
 
 // What the status poll asks of the General page for its desired-rate follow-up; null until that page
@@ -170,6 +181,8 @@ struct ProgramState {
   MainWindow* main_window = nullptr;
   int active_page = kStatusPageIndex;
   QuickConnect* quick_connect = nullptr;
+  // Null until the site survey page has made its network list.
+  SurveyListView* survey_list = nullptr;
   StatusView* status = nullptr;
   GeneralRateView* general_rates = nullptr;
   // The SSID the status poll last showed, for the site survey page.
