@@ -96,6 +96,9 @@ struct PageMarks {
   bool encryption_configured = false;  // the 802.1X settings dialog was opened and not cancelled
   int encryption_authentication = 0;   // the Encryption page's authentication index
   bool advanced_shown_in_profile_sheet = false;
+  // The pre-shared key text the Encryption page holds between its loads; the General and Advanced pages' Apply
+  // empties it. A secret: never logged or shown.
+  std::string preshared_key;
 };
 
 struct ProfileTableEntry {
