@@ -154,7 +154,31 @@ int ApplyLiveRecord(AdapterAccess& a) {
   return 0;
 }
 
+static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_network);
+
+void SendThrowAwaySSID(AdapterAccess& a) {
+  if (!a.lib.SetWL_SSID) return;
+  auto throw_away = ThrowAwaySSID(static_cast<uint32_t>(a.clock.UtcSecond()));
+  a.lib.SetWL_SSID(&a.handle, throw_away.data(), static_cast<int32_t>(throw_away.size()));
+}
+
+void ResetLiveWEPKeys(AdapterAccess& a) {
+  const int mode = a.Mode();
+  for (int bits : {64, 128, 256}) {
+    for (int index = 0; index < 4; ++index)
+      a.store.WriteLiveText(mode, WEPKeyValueName(bits, index), PlaceholderKeyText(bits));
+  }
+}
+
+int ApplyRecordLeavingNetwork(AdapterAccess& a, ProfileSettings& record) {
+  return ApplyRecordWith(a, record, true);
+}
+
 int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
+  return ApplyRecordWith(a, r, false);
+}
+
+static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_network) {
   RecordKeyFormat(a, r.RadioHexString);
   ApplyPowerSaveMode(a, r.PowerSaveMode);
   ApplyFragmentationThreshold(a, r.FragmentationThreshold);
@@ -189,6 +213,7 @@ int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
   ApplyChannel(a, r.Channel);
   ApplyNetworkType(a, r.NetworkType);
   r.SSID = Trimmed(r.SSID);
+  if (leave_network) SendThrowAwaySSID(a);
   ApplySSID(a, Bytes(r.SSID));
 
   const int mode = a.Mode();

@@ -11,6 +11,14 @@ int ApplyLiveRecord(AdapterAccess& a);
 // Applies a record as it stands (its Channel holds the channel number); trims the record's SSID and repairs
 // its key length.
 int ApplyRecord(AdapterAccess& a, ProfileSettings& record);
+// ApplyRecord that first makes the adapter leave its network with a throw-away SSID, as a new profile is
+// applied.
+int ApplyRecordLeavingNetwork(AdapterAccess& a, ProfileSettings& record);
+// The throw-away SSID, given to the adapter and not recorded: the live record keeps naming a real network
+// even when the SSID that follows is refused.
+void SendThrowAwaySSID(AdapterAccess& a);
+// The placeholder key of every length and index in the live record of the current mode.
+void ResetLiveWEPKeys(AdapterAccess& a);
 // Re-sends the live WEP keys; key_index -1 takes the stored default key.
 void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index);
 

@@ -76,14 +76,14 @@ ProgramServices::ProgramServices(ProgramPorts& program_ports, std::string applic
 
 void AppContext::ReloadProfileTable() {
   profile_table.fill(ProfileTableEntry{});
+  // One walk of the list and one value per profile: a whole record per profile, found by its own walk, made
+  // the reload quadratic and decrypted every key on the way.
   std::string name;
   int found = store.FirstProfile(name);
   for (size_t i = 0; found == 0 && i < profile_table.size(); ++i) {
     ProfileTableEntry& entry = profile_table[i];
     entry.name = name.substr(0, kMaxProfileNameLength);
-    ProfileSettings record;
-    if (store.FindProfile(name) == 0 && store.ReadProfile(record) == 0)
-      entry.ssid = record.SSID.substr(0, kMaxSSIDLength);
+    entry.ssid = store.ReadNamedProfileText(name, "SSID").substr(0, kMaxSSIDLength);
     found = store.NextProfile(name);
   }
 }

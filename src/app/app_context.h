@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 namespace wlan {
 
 class MainWindow;
+struct ScanEntry;
 
 // Page indexes written on activation (the Country Selection page writes none).
 enum PageIndex : int {
@@ -96,6 +98,8 @@ struct PageMarks {
   bool encryption_configured = false;  // the 802.1X settings dialog was opened and not cancelled
   int encryption_authentication = 0;   // the Encryption page's authentication index
   bool advanced_shown_in_profile_sheet = false;
+  // The profile name typed on a Connect's General page, which names a profile for a new SSID.
+  std::string general_profile_name;
   // The pre-shared key text the Encryption page holds between its loads; the General and Advanced pages' Apply
   // empties it. A secret: never logged or shown.
   std::string preshared_key;
@@ -124,6 +128,8 @@ class SurveyListView {
   virtual ~SurveyListView() = default;
   virtual int RowCount() const = 0;
   virtual std::string CellText(int row, int column) const = 0;
+  // The page's profile list anew from the store (the General page's Apply saves a profile).
+  virtual void RefillProfileList() {}
 };
 
 // What the status poll asks of the General page for its desired-rate follow-up; null until that page
@@ -148,6 +154,11 @@ class StatusView {
   virtual std::string ProfileText() const = 0;
   // Replaces the link status text until the next tick ("Disconnecting...").
   virtual void ShowLinkStatus(std::string_view text) = 0;
+  // Who controls the adapter as the poll last saw it: 1 the system's wireless service.
+  virtual int CoexistenceState() const = 0;
+  // A new connection starts its "Connecting..." dots and its signal averages from nothing.
+  virtual void ResetConnectingDots() = 0;
+  virtual void EmptySignalRings() = 0;
 };
 
 // The program's paths, derived from its module path.
@@ -186,6 +197,9 @@ struct ProgramState {
   QuickConnect* quick_connect = nullptr;
   // Null until the site survey page has made its network list.
   SurveyListView* survey_list = nullptr;
+  // Runs the profile-edit sheet on a scanned network (or none) for an edit kind: IDOK or IDCANCEL. Set by the
+  // main sheet, which owns the sheets.
+  std::function<int(ScanEntry*, EditKind)> run_profile_edit_sheet;
   StatusView* status = nullptr;
   GeneralRateView* general_rates = nullptr;
   // The SSID the status poll last showed, for the site survey page.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "resources/survey_pictures.h"
 
 namespace wlan {
 namespace {
@@ -347,6 +348,7 @@ struct Table {
     pictures.push_back(Define(res::kBmpMenuExit, false, kMenuExitRows));
     pictures.push_back(Define(res::kBmpHelp, false, kHelpRows));
     pictures.push_back(Define(res::kIconUSBWarning, true, kUsbWarningRows));
+    for (const PictureDefinition& picture : SurveyPictures()) pictures.push_back(picture);
   }
 };
 

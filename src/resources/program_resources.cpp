@@ -24,6 +24,8 @@ ResourceTable Build() {
     table.AddDialog(make());
   table.AddMenu(TrayMenu());
   table.AddMenu(TrayMenuWithoutAdapter());
+  table.AddMenu(ProfileListMenu());
+  table.AddString(kStrWirelessModes, kWirelessModesText);
   table.AddString(res::kStrTitle, "Ostrel Brightlane Wireless Utility");
   table.AddString(res::kStrRadioHint, "You can press this button to\n \"Enable\" or \"Disable\" Radio.");
   return table;

@@ -173,6 +173,12 @@ int ProfileStore::ReadProfileInt(std::string_view name) const {
   return profile_.GetProfileInt(ProfileKeyName(cursor_), name, -1);
 }
 
+std::string ProfileStore::ReadNamedProfileText(std::string_view profile, std::string_view name) const {
+  if (profile.empty() || profile.size() > kMaxProfileNameLength || profile.find('\\') != std::string_view::npos)
+    return {};
+  return ReadSecretAware(ProfileKeyName(profile), name);
+}
+
 int ProfileStore::WriteProfileText(std::string_view name, std::string_view text) {
   if (cursor_.empty() || text.empty()) return -1;
   return WriteSecretAware(ProfileKeyName(cursor_), name, text) ? 0 : -1;

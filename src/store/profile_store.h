@@ -48,6 +48,9 @@ class ProfileStore {
   int WriteProfileText(std::string_view name, std::string_view text);
   int WriteProfileInt(std::string_view name, int value);
   int ReadProfile(ProfileSettings& record) const;
+  // One text value of a named profile, without walking the list or moving the cursor: what a reader that
+  // needs only a profile's SSID takes instead of its whole (decrypted) record.
+  std::string ReadNamedProfileText(std::string_view profile, std::string_view name) const;
   // ReadProfile with the channel of an ad hoc record (NetworkType 0) turned from its stored form, counted
   // from 0, into the channel number the adapter takes: what activating a profile applies.
   int ReadProfileToApply(ProfileSettings& record) const;

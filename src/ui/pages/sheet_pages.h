@@ -2,23 +2,12 @@
 #pragma once
 
 #include "resources/resource_ids.h"
+#include "ui/pages/general_page.h"
 #include "ui/pages/program_page.h"
+#include "ui/pages/site_survey_page.h"
 #include "ui/pages/status_page.h"
 
 namespace wlan {
-
-class CSiteSurveyPage : public CProgramPage {
- public:
-  explicit CSiteSurveyPage(AppContext& context)
-      : CProgramPage(context, res::kDlgSiteSurvey, kSiteSurveyPageIndex) {}
-};
-
-// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned network).
-class CGeneralPage : public CProgramPage {
- public:
-  explicit CGeneralPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
-      : CProgramPage(context, res::kDlgGeneral, kGeneralPageIndex, {}, target) {}
-};
 
 // Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned network).
 class CEncryptionPage : public CProgramPage {

@@ -109,8 +109,10 @@ class StatusPoll : public DiscoveryEvents, public StatusView {
   int LinkConnectState() const override { return connect_state_; }
   std::string ProfileText() const override { return boxes_.profile; }
   void ShowLinkStatus(std::string_view text) override;
+  int CoexistenceState() const override { return coexistence_; }
+  void ResetConnectingDots() override { dots_ = 0; }
+  void EmptySignalRings() override { EmptyRings(); }
 
-  int CoexistenceState() const { return coexistence_; }
   int ShowOnArrival() const { return show_on_arrival_; }
   int RotationIndex() const { return rotation_index_; }
   const DiscoveryState* Discovery() const { return discovery_ ? &discovery_->State() : nullptr; }

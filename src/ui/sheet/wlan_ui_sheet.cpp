@@ -5,6 +5,8 @@
 #include "resources/tray_commands.h"
 #include "ui/framework/menu.h"
 #include "ui/pages/sheet_pages.h"
+#include "ui/sheet/profile_edit_sheet.h"
+#include "ui/sheet/program_help.h"
 
 namespace wlan {
 namespace {
@@ -40,6 +42,9 @@ CWlanUISheet::CWlanUISheet(AppContext& context, std::string caption)
            statistics_.get(), country_.get(), about_.get()})
     AddPage(page);
   tray_message_ = context.ui.RegisterWindowMessage(kTrayCallbackMessage);
+  context.run_profile_edit_sheet = [&context](ScanEntry* network, EditKind kind) {
+    return RunProfileEditSheet(context, network, kind);
+  };
 }
 
 CWlanUISheet::~CWlanUISheet() {
@@ -48,6 +53,7 @@ CWlanUISheet::~CWlanUISheet() {
   if (IsWindow()) DestroyWindow();
   while (GetPageCount() > 0) RemovePage(0);
   if (ctx_.main_window == this) ctx_.main_window = nullptr;
+  ctx_.run_profile_edit_sheet = nullptr;
 }
 
 bool CWlanUISheet::OnInitDialog() {
@@ -239,13 +245,8 @@ void CWlanUISheet::ToggleRadio() {
 }
 
 void CWlanUISheet::ShowHelp() {
-  std::string target = ReadText(ctx_.ports.user, "Software\\OSTREL", "Target").value_or("");
-  if (target.size() > 255) target.resize(255);
-  if (target.empty()) MessageBox("Cannot find Help file", std::nullopt, kMbOk);
   int page = GetActiveIndex();
-  std::string argument = target + "\\OSTRELR58TMonitor.chm" + "::/Ostrel USB Wireless Card Manager.htm";
-  if (page >= 0 && page < kSheetPageCount) argument += kHelpAnchors[static_cast<size_t>(page)];
-  ctx_.ports.shell.Execute(ShellRequest{"open", "hh.exe", argument, kSwShowNormal});
+  ShowProgramHelp(ctx_, *this, page >= 0 && page < kSheetPageCount ? kHelpAnchors[static_cast<size_t>(page)] : "");
 }
 
 void CWlanUISheet::Shutdown() {

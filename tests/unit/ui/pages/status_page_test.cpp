@@ -37,6 +37,15 @@ std::string OpenNetwork(const std::string& extra = "") {
   return "[network]\nssid = Open\nbssid = 02:1A:2B:3C:4D:10\nchannel = 6\nrssi = -55\n" + extra + "\n";
 }
 
+// The calls of a run less those the site survey page makes while its window exists: its scan cycle and the
+// link-state query behind its profile icons, every 300 ms while it is on display.
+std::vector<std::string> WithoutSurveyCalls(std::vector<std::string> calls) {
+  std::erase_if(calls, [](const std::string& call) {
+    return call == "QueryWL_ConnectState" || call == "WL_SiteSurveyStart" || call == "WL_RetrieveSiteSurveyData";
+  });
+  return calls;
+}
+
 // ---------------------------------------------------------------- figures and texts
 
 TEST(StatusFiguresTest, ChannelIsCorrectedByRegion) {
@@ -597,7 +606,7 @@ TEST_F(StatusPageTest, ExitRequestOfASecondStartEndsTheProgram) {
     EXPECT_FALSE(after_exit) << "the tick ended the program";
     EXPECT_EQ(UserDword("DUDIvoExit"), 0u);
     EXPECT_TRUE(backend_.TrayIcons().empty());
-    std::vector<std::string> calls = CallLog();
+    std::vector<std::string> calls = WithoutSurveyCalls(CallLog());
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "SetWL_KVUseKVXOidState");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "QueryWL_DriverVersion"), 0);
@@ -813,7 +822,7 @@ TEST_F(StatusPageTest, ServiceTakingOverHidesTheWindowAndHandsItTheAdapter) {
       Advance(1000);
     });
     steps.push_back([&] {
-      EXPECT_EQ(CallLog(), c.calls);
+      EXPECT_EQ(WithoutSurveyCalls(CallLog()), c.calls);
       EXPECT_EQ(Page().CoexistenceState(), 1);
       EXPECT_FALSE(Sheet().IsWindowVisible());
       EXPECT_EQ(Sheet().GetActiveIndex(), kStatusPageIndex);
@@ -829,7 +838,7 @@ TEST_F(StatusPageTest, ServiceTakingOverHidesTheWindowAndHandsItTheAdapter) {
     });
     steps.push_back([&] {
       EXPECT_EQ(Page().CoexistenceState(), 0);
-      std::vector<std::string> calls = CallLog();
+      std::vector<std::string> calls = WithoutSurveyCalls(CallLog());
       ASSERT_GE(calls.size(), 6u);
       // The program has the adapter again: its OID mode and its settings.
       EXPECT_EQ(std::vector<std::string>(calls.begin() + 2, calls.begin() + 5),

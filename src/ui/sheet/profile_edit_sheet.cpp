@@ -1,0 +1,80 @@
+#include "ui/sheet/profile_edit_sheet.h"
+
+#include <array>
+
+#include "ui/pages/sheet_pages.h"
+#include "ui/sheet/program_help.h"
+
+namespace wlan {
+namespace {
+
+constexpr int kGeneralPosition = 0;
+constexpr int kEncryptionPosition = 1;
+constexpr std::array<const char*, 3> kAnchors = {"#General", "#Encryption", "#Advanced"};
+
+}  // namespace
+
+CMyPropertySheet::CMyPropertySheet(AppContext& context, std::string caption)
+    : CPropertySheet(context.ui, std::move(caption)), ctx_(context) {
+  SetFlags(kPshNoApplyNow | kPshNoContextHelp);
+}
+
+bool CMyPropertySheet::OnCommand(WParam wparam, LParam lparam) {
+  if (LowWord(wparam) == kIdOk && ctx_.marks.encryption_invalid) {
+    MessageBox(ctx_.Text("WM_Enc_WPAPSK_Len_Err", "The WPA Pre-shared Key length must be in 8..63."),
+               ctx_.Text("WM_Dlg_Warring", "Warning"), kMbOk);
+    SetActivePage(kEncryptionPosition);
+    ctx_.marks.encryption_invalid = false;
+    return true;
+  }
+  return CPropertySheet::OnCommand(wparam, lparam);
+}
+
+LResult CMyPropertySheet::OnWndMsg(uint32_t message, WParam wparam, LParam lparam) {
+  if (message == kWmHelp) {
+    const int page = GetActiveIndex();
+    ShowProgramHelp(ctx_, *this, page >= 0 && page < static_cast<int>(kAnchors.size()) ? kAnchors[static_cast<size_t>(page)] : "");
+    return 1;
+  }
+  return CPropertySheet::OnWndMsg(message, wparam, lparam);
+}
+
+int ProfileSheetStartPage(const ScanEntry* network, EditKind kind, const ProfileSettings& edit_record) {
+  if (network && network->privacy && kind == EditKind::kConnectScanned) return kEncryptionPosition;
+  if (!network && kind == EditKind::kEditProfile && edit_record.WEPStatus != 1) return kEncryptionPosition;
+  return kGeneralPosition;
+}
+
+int RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind) {
+  // The sheet's pages record themselves as they activate; the main sheet's pages are the program's again
+  // once it has closed.
+  const int active_page = ctx.active_page;
+  GeneralRateView* general_rates = ctx.general_rates;
+  PageMarks& marks = ctx.marks;
+  marks.encryption_invalid = false;
+  marks.encryption_shown_in_profile_sheet = false;
+  marks.encryption_configured = false;
+  marks.advanced_shown_in_profile_sheet = false;
+
+  CMyPropertySheet sheet(ctx, kProfileEditCaption);
+  const SettingsTarget target = SettingsTarget::ProfileSheet(kind, network);
+  CGeneralPage general(ctx, target);
+  CEncryptionPage encryption(ctx, target);
+  CAdvancedPage advanced(ctx, target);
+  const std::array<std::pair<CPropertyPage*, const char*>, 3> pages = {
+      std::pair<CPropertyPage*, const char*>{&general, "General"}, {&encryption, "Encryption"}, {&advanced, "Advance"}};
+  for (auto [page, title] : pages) {
+    page->SetTitle(title);
+    page->SetPageFlags(page->PageFlags() & ~kPspHasHelp);
+    sheet.AddPage(page);
+  }
+  sheet.SetActivePage(ProfileSheetStartPage(network, kind, ctx.edit_record));
+  const int result = sheet.DoModal();
+  if (sheet.IsWindow()) sheet.DestroyWindow();
+  while (sheet.GetPageCount() > 0) sheet.RemovePage(0);
+  ctx.active_page = active_page;
+  ctx.general_rates = general_rates;
+  return result;
+}
+
+}  // namespace wlan
