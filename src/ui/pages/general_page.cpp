@@ -317,6 +317,10 @@ void CGeneralPage::OnApplyButton() {
 
 void CGeneralPage::SaveAsProfile() {
   UpdateData(true);
+  // The profile name of this sheet is no control the user sees: it names the profile of the SSID shown when
+  // the page loaded. Applying another SSID must not overwrite that profile, so the name follows the SSID.
+  profile_text_ = ProfileNameOfSSID(ssid_text_);
+  UpdateData(false);
   ProfileStore& store = ctx_.store;
   const std::string b = TrimmedBlanks(profile_text_);
   std::string a;
