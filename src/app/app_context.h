@@ -100,8 +100,8 @@ struct PageMarks {
   bool advanced_shown_in_profile_sheet = false;
   // The profile name typed on a Connect's General page, which names a profile for a new SSID.
   std::string general_profile_name;
-  // The pre-shared key text the Encryption page holds between its loads; the General and Advanced pages' Apply
-  // empties it. A secret: never logged or shown.
+  // The pre-shared key text the Encryption page holds between its loads; the General and Advanced pages'
+  // Apply empties it. A secret: never logged or shown.
   std::string preshared_key;
 };
 

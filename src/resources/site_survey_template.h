@@ -50,7 +50,8 @@ inline constexpr int kSpare1 = 189;
 inline constexpr int kInfrastructureLegend = 190;
 inline constexpr int kAdHocLegend = 191;
 }  // namespace survey_icons
-inline constexpr int kSurveyImageOrder[] = {159, 160, 162, 163, 164, 167, 166, 168, 169, 177, 187, 188, 189, 184, 185};
+inline constexpr int kSurveyImageOrder[] = {159, 160, 162, 163, 164, 167, 166, 168,
+                                            169, 177, 187, 188, 189, 184, 185};
 
 // The profile list's menu: position 1 of menu 273 (position 0 is a separator).
 inline constexpr int kMenuProfileList = 273;

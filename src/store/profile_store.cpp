@@ -174,7 +174,8 @@ int ProfileStore::ReadProfileInt(std::string_view name) const {
 }
 
 std::string ProfileStore::ReadNamedProfileText(std::string_view profile, std::string_view name) const {
-  if (profile.empty() || profile.size() > kMaxProfileNameLength || profile.find('\\') != std::string_view::npos)
+  if (profile.empty() || profile.size() > kMaxProfileNameLength ||
+      profile.find('\\') != std::string_view::npos)
     return {};
   return ReadSecretAware(ProfileKeyName(profile), name);
 }

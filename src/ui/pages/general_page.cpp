@@ -152,7 +152,8 @@ void CGeneralPage::FillChannelList() {
   std::array<uint8_t, kChannelTableSize> buffer{};
   int32_t count = static_cast<int32_t>(buffer.size());
   const AdapterLibrary& lib = ctx_.Lib();
-  int32_t result = lib.QueryWL_SupportChannel ? lib.QueryWL_SupportChannel(&ctx_.handle, buffer.data(), &count) : -1;
+  int32_t result =
+      lib.QueryWL_SupportChannel ? lib.QueryWL_SupportChannel(&ctx_.handle, buffer.data(), &count) : -1;
   channels_ = ChannelTableFrom(result, buffer, count);
   auto* list = GetDlgItemAs<CComboBox>(kChannel);
   if (!list) return;
@@ -171,7 +172,8 @@ void CGeneralPage::FillRateList(size_t entries) {
   if (!lib.QueryWL_SupportedRate || lib.QueryWL_SupportedRate(&ctx_.handle, queried.data()) == -1) return;
   rates_ = queried;
   if (entries == 0) return;
-  for (const std::string& text : TakeRateTexts(rates_, entries, ctx_.Text("BS_G_TxRate_Value_Unit", "Mbps"))) {
+  for (const std::string& text :
+       TakeRateTexts(rates_, entries, ctx_.Text("BS_G_TxRate_Value_Unit", "Mbps"))) {
     if (list) list->AddString(text);
   }
 }

@@ -21,7 +21,8 @@ std::vector<uint8_t> ChannelTableFrom(int32_t result, std::span<const uint8_t> b
     return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n)};
   }
   std::vector<uint8_t> table;
-  for (int channel = 1; channel <= kFallbackChannels; ++channel) table.push_back(static_cast<uint8_t>(channel));
+  for (int channel = 1; channel <= kFallbackChannels; ++channel)
+    table.push_back(static_cast<uint8_t>(channel));
   return table;
 }
 
@@ -46,15 +47,18 @@ int IndexOfStoredChannel(std::span<const uint8_t> table, int stored) {
 }
 
 int ChannelOfFrequency(uint32_t khz) {
-  if (khz >= kFirstChannelKhz && khz < kChannel14Khz) return 1 + static_cast<int>((khz - kFirstChannelKhz) / kChannelStepKhz);
+  if (khz >= kFirstChannelKhz && khz < kChannel14Khz)
+    return 1 + static_cast<int>((khz - kFirstChannelKhz) / kChannelStepKhz);
   if (khz == kChannel14Khz) return 14;
-  if (khz >= kFiveGhzLowKhz && khz <= kFiveGhzHighKhz) return static_cast<int>((khz - kFiveGhzLowKhz) / kChannelStepKhz);
+  if (khz >= kFiveGhzLowKhz && khz <= kFiveGhzHighKhz)
+    return static_cast<int>((khz - kFiveGhzLowKhz) / kChannelStepKhz);
   return 0;
 }
 
 uint32_t FrequencyOfChannel(int channel) {
   if (channel == 14) return kChannel14Khz;
-  if (channel >= 1 && channel <= 13) return kFirstChannelKhz + kChannelStepKhz * static_cast<uint32_t>(channel - 1);
+  if (channel >= 1 && channel <= 13)
+    return kFirstChannelKhz + kChannelStepKhz * static_cast<uint32_t>(channel - 1);
   return 0;
 }
 
@@ -79,7 +83,8 @@ std::vector<std::string> TakeRateTexts(RateTable& table, size_t limit, std::stri
   return texts;
 }
 
-int RateIndexForStored(std::span<const uint8_t, kRateTableSize> stored, const RateTable& table, size_t limit) {
+int RateIndexForStored(std::span<const uint8_t, kRateTableSize> stored, const RateTable& table,
+                       size_t limit) {
   int found = 0;
   int position = -1;
   for (size_t i = 0; i < stored.size() && i < limit && stored[i] != 0; ++i) {

@@ -39,9 +39,11 @@ std::optional<ProfileMessage> ProfileNameMessage(const AppContext& ctx, ProfileN
     case ProfileNameProblem::kNone:
       return std::nullopt;
     case ProfileNameProblem::kEmpty:
-      return ProfileMessage{ctx.Text("S_P_Profile_Name_Empty", "Please specify or input a profile name!"), caption};
+      return ProfileMessage{ctx.Text("S_P_Profile_Name_Empty", "Please specify or input a profile name!"),
+                            caption};
     case ProfileNameProblem::kBackslash:
-      return ProfileMessage{"A profile name cannot contain a backslash (\\). Please choose another name.", caption};
+      return ProfileMessage{"A profile name cannot contain a backslash (\\). Please choose another name.",
+                            caption};
     case ProfileNameProblem::kTooLong:
       return ProfileMessage{"A profile name can have at most 32 characters.", caption};
   }
@@ -49,8 +51,8 @@ std::optional<ProfileMessage> ProfileNameMessage(const AppContext& ctx, ProfileN
 }
 
 ProfileMessage ProfileNotFoundMessage(const AppContext& ctx, std::string_view name) {
-  return {ctx.Text("BS_P_Not_Found_Profile", "Can't found the specified profile") + ": \"" + std::string(name) +
-              "\".",
+  return {ctx.Text("BS_P_Not_Found_Profile", "Can't found the specified profile") + ": \"" +
+              std::string(name) + "\".",
           ctx.Text("BS_P_Profile_Title", "Profile")};
 }
 
@@ -269,7 +271,8 @@ void ProfileList::DeleteProfile() {
     Message(*ProfileNameMessage(ctx_, ProfileNameProblem::kEmpty), kMbOk | kMbIconWarning);
     return;
   }
-  if (ctx_.store.UnlinkProfile(name) != 0) Message(ProfileNotFoundMessage(ctx_, name), kMbOk | kMbIconWarning);
+  if (ctx_.store.UnlinkProfile(name) != 0)
+    Message(ProfileNotFoundMessage(ctx_, name), kMbOk | kMbIconWarning);
   int row = SelectedRow();
   if (row >= 0) list_->DeleteItem(row);
   ctx_.store.DeleteProfileKey(name);
@@ -313,7 +316,8 @@ void ProfileList::OnRightClick() {
     popup->EnableMenuItem(kCmdProfileDelete, kMfByCommand | kMfGrayed);
   }
   Point cursor = ctx_.ui.GetCursorPos();
-  uint32_t command = popup->TrackPopupMenu(kTpmReturnCmd | kTpmNoNotify | kTpmRightButton, cursor.x, cursor.y, &page_);
+  uint32_t command =
+      popup->TrackPopupMenu(kTpmReturnCmd | kTpmNoNotify | kTpmRightButton, cursor.x, cursor.y, &page_);
   switch (command) {
     case kCmdProfileActive:
       ActivateProfile();

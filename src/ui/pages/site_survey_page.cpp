@@ -26,7 +26,8 @@ constexpr ColumnSpec kColumns[] = {
     {"Ch", 0.10, 0},   {"Type", 0.20, 0},  {"Signal", 0.20, 0},
 };
 
-constexpr int kInfrastructureFrames[] = {survey_icons::kInfrastructureFrame0, survey_icons::kInfrastructureFrame1,
+constexpr int kInfrastructureFrames[] = {survey_icons::kInfrastructureFrame0,
+                                         survey_icons::kInfrastructureFrame1,
                                          survey_icons::kInfrastructureFrame2};
 constexpr int kAdHocFrames[] = {survey_icons::kAdHoc, survey_icons::kAdHocFrame1, survey_icons::kAdHocFrame2};
 constexpr int kSearchFrames[] = {survey_icons::kSearchFrame0, survey_icons::kSearchFrame1,
@@ -39,7 +40,8 @@ std::span<const uint8_t> Bytes(std::string_view text) {
 }  // namespace
 
 CSiteSurveyPage::CSiteSurveyPage(AppContext& context)
-    : CProgramPage(context, res::kDlgSiteSurvey, kSiteSurveyPageIndex, kSurveyLabels), profiles_(context, *this) {
+    : CProgramPage(context, res::kDlgSiteSurvey, kSiteSurveyPageIndex, kSurveyLabels),
+      profiles_(context, *this) {
   profiles_.stop_row_timers = [this] { StopRowTimers(); };
   HandleCommand(kRefresh, [this] { OnRefresh(); });
   HandleCommand(kConnect, [this] { Connect(); });
@@ -153,7 +155,8 @@ void CSiteSurveyPage::ShowNetworks(const ScanList& scan) {
   list->DeleteAllItems();
   for (size_t i = 0; i < scan.rows.size(); ++i) {
     const ScanRow& row = scan.rows[i];
-    const int icon = row.icon == NetworkIcon::kInfrastructure ? survey_icons::kInfrastructure : survey_icons::kAdHoc;
+    const int icon =
+        row.icon == NetworkIcon::kInfrastructure ? survey_icons::kInfrastructure : survey_icons::kAdHoc;
     const int index = list->InsertItem(static_cast<int>(i), "", SurveyImageIndex(icon));
     for (size_t column = 1; column < kScanColumns; ++column)
       list->SetItemText(index, static_cast<int>(column), row.ColumnText(column));
@@ -182,14 +185,17 @@ void CSiteSurveyPage::NetworkIconTick() {
   const NetworkRowTable& table = session_->Rows();
   for (int row = 0; row < list->GetItemCount(); ++row) {
     const bool infrastructure = table.InfrastructureMode(static_cast<size_t>(row)) == kInfrastructureMode;
-    list->SetItemImage(row, SurveyImageIndex(infrastructure ? survey_icons::kInfrastructure : survey_icons::kAdHoc));
+    list->SetItemImage(
+        row, SurveyImageIndex(infrastructure ? survey_icons::kInfrastructure : survey_icons::kAdHoc));
   }
   current_ssid_ = CurrentSSID();
-  if (current_row_ && *current_row_ < list->GetItemCount() && list->GetItemText(*current_row_, 2) == current_ssid_) {
+  if (current_row_ && *current_row_ < list->GetItemCount() &&
+      list->GetItemText(*current_row_, 2) == current_ssid_) {
     const int row = *current_row_;
     const size_t frame = static_cast<size_t>(network_counter_ % 3);
     const bool infrastructure = table.InfrastructureMode(static_cast<size_t>(row)) == kInfrastructureMode;
-    list->SetItemImage(row, SurveyImageIndex(infrastructure ? kInfrastructureFrames[frame] : kAdHocFrames[frame]));
+    list->SetItemImage(row,
+                       SurveyImageIndex(infrastructure ? kInfrastructureFrames[frame] : kAdHocFrames[frame]));
     if (++network_counter_ > kCounterLimit) network_counter_ = 0;
     return;
   }
@@ -205,8 +211,9 @@ void CSiteSurveyPage::ProfileIconTick() {
   for (int row = 0; row < list->GetItemCount(); ++row) {
     int icon = survey_icons::kProfile;
     if (list->GetItemText(row, 0) == active) {
-      icon = state == 0 ? (profile_counter_ % 2 == 0 ? survey_icons::kProfile : survey_icons::kProfileConnected)
-                        : kSearchFrames[static_cast<size_t>(profile_counter_ % 4)];
+      icon = state == 0
+                 ? (profile_counter_ % 2 == 0 ? survey_icons::kProfile : survey_icons::kProfileConnected)
+                 : kSearchFrames[static_cast<size_t>(profile_counter_ % 4)];
       ++profile_counter_;
     }
     list->SetItemImage(row, SurveyImageIndex(icon));

@@ -33,7 +33,9 @@ bool CMyPropertySheet::OnCommand(WParam wparam, LParam lparam) {
 LResult CMyPropertySheet::OnWndMsg(uint32_t message, WParam wparam, LParam lparam) {
   if (message == kWmHelp) {
     const int page = GetActiveIndex();
-    ShowProgramHelp(ctx_, *this, page >= 0 && page < static_cast<int>(kAnchors.size()) ? kAnchors[static_cast<size_t>(page)] : "");
+    ShowProgramHelp(
+        ctx_, *this,
+        page >= 0 && page < static_cast<int>(kAnchors.size()) ? kAnchors[static_cast<size_t>(page)] : "");
     return 1;
   }
   return CPropertySheet::OnWndMsg(message, wparam, lparam);
@@ -62,7 +64,9 @@ int RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind) {
   CEncryptionPage encryption(ctx, target);
   CAdvancedPage advanced(ctx, target);
   const std::array<std::pair<CPropertyPage*, const char*>, 3> pages = {
-      std::pair<CPropertyPage*, const char*>{&general, "General"}, {&encryption, "Encryption"}, {&advanced, "Advance"}};
+      std::pair<CPropertyPage*, const char*>{&general, "General"},
+      {&encryption, "Encryption"},
+      {&advanced, "Advance"}};
   for (auto [page, title] : pages) {
     page->SetTitle(title);
     page->SetPageFlags(page->PageFlags() & ~kPspHasHelp);

@@ -1,5 +1,5 @@
-// The profile-edit sheet: the General, Encryption and Advanced pages on one profile or on one scanned network,
-// opened by New, Edit and Connect on the site survey page.
+// The profile-edit sheet: the General, Encryption and Advanced pages on one profile or on one scanned
+// network, opened by New, Edit and Connect on the site survey page.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The program's help: the help file in the folder the installation recorded, opened through hh.exe at a page's
-// anchor.
+// The program's help: the help file in the folder the installation recorded, opened through hh.exe at a
+// page's anchor.
 #pragma once
 
 #include <string_view>

@@ -246,7 +246,8 @@ void CWlanUISheet::ToggleRadio() {
 
 void CWlanUISheet::ShowHelp() {
   int page = GetActiveIndex();
-  ShowProgramHelp(ctx_, *this, page >= 0 && page < kSheetPageCount ? kHelpAnchors[static_cast<size_t>(page)] : "");
+  ShowProgramHelp(ctx_, *this,
+                  page >= 0 && page < kSheetPageCount ? kHelpAnchors[static_cast<size_t>(page)] : "");
 }
 
 void CWlanUISheet::Shutdown() {

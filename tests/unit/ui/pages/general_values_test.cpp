@@ -62,10 +62,11 @@ TEST(GeneralValuesTest, ChannelPlan) {
     uint32_t khz;
     int channel;
   };
-  const Case cases[] = {{2412000, 1}, {2437000, 6},  {2472000, 13}, {2484000, 14}, {2411999, 0},
+  const Case cases[] = {{2412000, 1}, {2437000, 6},  {2472000, 13}, {2484000, 14},  {2411999, 0},
                         {2484001, 0}, {5180000, 36}, {5000000, 0},  {6000000, 200}, {0, 0}};
   for (const Case& c : cases) EXPECT_EQ(ChannelOfFrequency(c.khz), c.channel) << c.khz;
-  for (int channel = 1; channel <= 14; ++channel) EXPECT_EQ(ChannelOfFrequency(FrequencyOfChannel(channel)), channel);
+  for (int channel = 1; channel <= 14; ++channel)
+    EXPECT_EQ(ChannelOfFrequency(FrequencyOfChannel(channel)), channel);
   EXPECT_EQ(FrequencyOfChannel(0), 0u);
   EXPECT_EQ(FrequencyOfChannel(15), 0u);
 }
@@ -75,7 +76,8 @@ TEST(GeneralValuesTest, RateTexts) {
     uint8_t rate;
     const char* text;
   };
-  const Case cases[] = {{0x02, "1 Mbps"}, {0x0B, "5.5 Mbps"}, {0x96, "11 Mbps"}, {0x6C, "54 Mbps"}, {0x8B, "5.5 Mbps"}};
+  const Case cases[] = {
+      {0x02, "1 Mbps"}, {0x0B, "5.5 Mbps"}, {0x96, "11 Mbps"}, {0x6C, "54 Mbps"}, {0x8B, "5.5 Mbps"}};
   for (const Case& c : cases) EXPECT_EQ(RateEntryText(c.rate, "Mbps"), c.text) << int{c.rate};
   // A unit from the language file is text, never a format.
   EXPECT_EQ(RateEntryText(0x16, "%s%n"), "11 %s%n");

@@ -41,7 +41,8 @@ std::string OpenNetwork(const std::string& extra = "") {
 // link-state query behind its profile icons, every 300 ms while it is on display.
 std::vector<std::string> WithoutSurveyCalls(std::vector<std::string> calls) {
   std::erase_if(calls, [](const std::string& call) {
-    return call == "QueryWL_ConnectState" || call == "WL_SiteSurveyStart" || call == "WL_RetrieveSiteSurveyData";
+    return call == "QueryWL_ConnectState" || call == "WL_SiteSurveyStart" ||
+           call == "WL_RetrieveSiteSurveyData";
   });
   return calls;
 }
