@@ -430,3 +430,33 @@ TEST(ProfileStoreNamesTest, SecretNamesAndKeys) {
 
 }  // namespace
 }  // namespace wlan
+
+namespace wlan {
+namespace {
+
+TEST_F(ProfileStoreTest, NamedProfileValuesWithoutTheCursor) {
+  SetLinks({{"", "Home"}, {"Home", "Work"}});
+  SetRaw("Profile\\Work", "SSID", "WorkNet");
+  ASSERT_EQ(store_.FindProfile("Home"), 0);
+  store_.WriteProfileText("Dot1xPassword", "secret");
+  struct Case {
+    const char* profile;
+    const char* value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Work", "SSID", "WorkNet"},
+      {"work", "ssid", "WorkNet"},
+      {"Home", "Dot1xPassword", "secret"},  // a secret reads back in clear, as ReadProfileText gives it
+      {"Home", "SSID", ""},
+      {"Nobody", "SSID", ""},
+      {"", "SSID", ""},
+      {"..\\Work", "SSID", ""},
+      {"Home\\..\\Work", "SSID", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(store_.ReadNamedProfileText(c.profile, c.value), c.text) << c.profile;
+  EXPECT_EQ(store_.Cursor(), "Home") << "the cursor stays where it was";
+}
+
+}  // namespace
+}  // namespace wlan
