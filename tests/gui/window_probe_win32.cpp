@@ -10,6 +10,14 @@
 //                                            is its first item, else "other"
 //   window-probe tray-icons [SECONDS]        prints how many icons Wine's own notification area shows; with
 //                                            SECONDS it waits that long for one to appear
+//   window-probe tree-select N               selects the Nth top item of the main window's page tree
+//   window-probe rows ID                     prints each row of the main window's list view ID: its image
+//                                            index, then each column's text, separated by "|"
+//   window-probe click ID                    posts a button click to the main window's control ID
+//   window-probe window TITLE                prints "hidden|shown|gone" for the top-level window TITLE
+//   window-probe wait-window TITLE shown|gone SEC  waits until that window is in that state
+//   window-probe text-in TITLE ID            prints the text of control ID of the window TITLE
+//   window-probe click-in TITLE ID           posts a button click to control ID of the window TITLE
 // Exit status 0 when it did what was asked, 1 otherwise, 2 for a usage error.
 #include <windows.h>
 // These need windows.h first.
@@ -72,11 +80,55 @@ HWND FindChild(HWND hwnd, int id, const char* class_name) {
   return search.found;
 }
 
+// The rows of a list view of another process: the item structures and texts travel through memory taken in
+// that process, as the list view reads and writes them where it runs.
+bool PrintRows(HWND list) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return false;
+  constexpr int kTextChars = 256;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kTextChars, MEM_COMMIT, PAGE_READWRITE);
+  if (!remote) {
+    CloseHandle(process);
+    return false;
+  }
+  char* remote_text = static_cast<char*>(remote) + sizeof(LVITEMA);
+  HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+  if (columns < 1) columns = 1;
+  int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  bool ok = true;
+  for (int row = 0; row < rows && ok; ++row) {
+    std::string line;
+    for (int column = 0; column < columns && ok; ++column) {
+      LVITEMA item{};
+      item.mask = LVIF_TEXT | (column == 0 ? LVIF_IMAGE : 0);
+      item.iItem = row;
+      item.iSubItem = column;
+      item.pszText = remote_text;
+      item.cchTextMax = kTextChars;
+      char text[kTextChars] = {};
+      ok = WriteProcessMemory(process, remote, &item, sizeof(item), nullptr) &&
+           SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote)) &&
+           ReadProcessMemory(process, remote, &item, sizeof(item), nullptr) &&
+           ReadProcessMemory(process, remote_text, text, sizeof(text) - 1, nullptr);
+      if (column == 0) line += std::to_string(item.iImage);
+      if (column > 0) line += std::string("|") + text;
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return ok;
+}
+
 int Usage() {
   std::fprintf(
       stderr,
       "usage: window-probe main | wait shown|hidden|gone SECONDS | post MESSAGE WPARAM LPARAM | text ID | "
-      "tree | tray-icons\n");
+      "tree | tray-icons | tree-select N | rows ID | click ID | window TITLE | wait-window TITLE STATE SEC | "
+      "text-in TITLE ID | click-in TITLE ID\n");
   return 2;
 }
 
@@ -150,6 +202,48 @@ int main(int argc, char** argv) {
       icons = count();
     }
     std::printf("%d\n", icons);
+    return 0;
+  }
+  if (command == "tree-select" && argc == 3) {
+    HWND hwnd = MainWindow();
+    HWND tree = hwnd ? FindChild(hwnd, 0, WC_TREEVIEWA) : nullptr;
+    auto item =
+        tree ? reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)) : nullptr;
+    for (int n = std::atoi(argv[2]); item && n > 0; --n)
+      item = reinterpret_cast<HTREEITEM>(
+          SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+    if (!item) return 1;
+    return SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) ? 0 : 1;
+  }
+  if (command == "rows" && argc == 3) {
+    HWND hwnd = MainWindow();
+    HWND list = hwnd ? FindChild(hwnd, std::atoi(argv[2]), WC_LISTVIEWA) : nullptr;
+    return list && PrintRows(list) ? 0 : 1;
+  }
+  if (command == "click" && argc == 3) {
+    HWND hwnd = MainWindow();
+    HWND button = hwnd ? FindChild(hwnd, std::atoi(argv[2]), nullptr) : nullptr;
+    return button && PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
+  }
+  if (command == "window" && argc == 3) {
+    std::printf("%s\n", StateOf(FindWindowA(nullptr, argv[2])));
+    return 0;
+  }
+  if (command == "wait-window" && argc == 5) {
+    std::string wanted = argv[3];
+    int tenths = std::atoi(argv[4]) * 10;
+    for (int i = 0; i <= tenths; ++i) {
+      if (wanted == StateOf(FindWindowA(nullptr, argv[2]))) return 0;
+      Sleep(100);
+    }
+    return 1;
+  }
+  if ((command == "text-in" || command == "click-in") && argc == 4) {
+    HWND window = FindWindowA(nullptr, argv[2]);
+    HWND control = window ? FindChild(window, std::atoi(argv[3]), nullptr) : nullptr;
+    if (!control) return 1;
+    if (command == "click-in") return PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
+    std::printf("%s\n", TextOf(control).c_str());
     return 0;
   }
   return Usage();
