@@ -12,9 +12,10 @@ DialogTemplate SiteSurveyTemplate() {
   DialogTemplate page = Page(res::kDlgSiteSurvey, "Site Survey");
   constexpr uint32_t kNetworkStyle = kLvsReport | kLvsSingleSel | kLvsShowSelAlways | kWsTabStop;
   constexpr uint32_t kProfileStyle = kLvsList | kLvsSingleSel | kLvsShowSelAlways | kWsTabStop;
-  DialogItem infrastructure = Item(WindowKind::kPicture, kInfrastructureLegend, "", XYWH(10, 86, 11, 10));
+  DialogItem infrastructure =
+      Item(WindowKind::kPicture, kInfrastructureLegend, "", XYWH(10, 86, 11, 10), kSsBitmap);
   infrastructure.picture = survey_icons::kInfrastructureLegend;
-  DialogItem ad_hoc = Item(WindowKind::kPicture, kAdHocLegend, "", XYWH(78, 86, 11, 10));
+  DialogItem ad_hoc = Item(WindowKind::kPicture, kAdHocLegend, "", XYWH(78, 86, 11, 10), kSsBitmap);
   ad_hoc.picture = survey_icons::kAdHocLegend;
   page.items = {
       Item(WindowKind::kGroupBox, kNetworkGroup, "Available Network", XYWH(4, 2, 272, 100)),

@@ -243,7 +243,10 @@ int main(int argc, char** argv) {
     HWND control = window ? FindChild(window, std::atoi(argv[3]), nullptr) : nullptr;
     if (!control) return 1;
     if (command == "click-in") return PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
-    std::printf("%s\n", TextOf(control).c_str());
+    // Asked of the control itself: GetWindowText does not ask a control of another process.
+    char text[512] = {};
+    SendMessageA(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+    std::printf("%s\n", text);
     return 0;
   }
   return Usage();
