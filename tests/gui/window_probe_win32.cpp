@@ -18,6 +18,7 @@
 //   window-probe wait-window TITLE shown|gone SEC  waits until that window is in that state
 //   window-probe text-in TITLE ID            prints the text of control ID of the window TITLE
 //   window-probe click-in TITLE ID           posts a button click to control ID of the window TITLE
+//                                            (text-in and click-in look at visible controls only)
 // Exit status 0 when it did what was asked, 1 otherwise, 2 for a usage error.
 #include <windows.h>
 // These need windows.h first.
@@ -60,6 +61,7 @@ std::string TextOf(HWND hwnd) {
 struct Search {
   int id;
   const char* class_name;
+  bool visible_only;
   HWND found;
 };
 
@@ -69,13 +71,15 @@ BOOL CALLBACK TakeChild(HWND child, LPARAM data) {
   GetClassNameA(child, name, sizeof(name));
   if (each->id != 0 && GetDlgCtrlID(child) != each->id) return TRUE;
   if (each->class_name && lstrcmpiA(name, each->class_name) != 0) return TRUE;
+  if (each->visible_only && !IsWindowVisible(child)) return TRUE;
   each->found = child;
   return FALSE;
 }
 
-// The first descendant of hwnd with that id (0: any) and class (nullptr: any).
-HWND FindChild(HWND hwnd, int id, const char* class_name) {
-  Search search{id, class_name, nullptr};
+// The first descendant of hwnd with that id (0: any) and class (nullptr: any); visible_only passes over
+// hidden ones (a page's own hidden Cancel button shares its id with the sheet's).
+HWND FindChild(HWND hwnd, int id, const char* class_name, bool visible_only = false) {
+  Search search{id, class_name, visible_only, nullptr};
   EnumChildWindows(hwnd, TakeChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -240,7 +244,7 @@ int main(int argc, char** argv) {
   }
   if ((command == "text-in" || command == "click-in") && argc == 4) {
     HWND window = FindWindowA(nullptr, argv[2]);
-    HWND control = window ? FindChild(window, std::atoi(argv[3]), nullptr) : nullptr;
+    HWND control = window ? FindChild(window, std::atoi(argv[3]), nullptr, true) : nullptr;
     if (!control) return 1;
     if (command == "click-in") return PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
     // Asked of the control itself: GetWindowText does not ask a control of another process.
