@@ -14,6 +14,7 @@
 //   window-probe rows ID                     prints each row of the main window's list view ID: its image
 //                                            index, then each column's text, separated by "|"
 //   window-probe click ID                    posts a button click to the main window's control ID
+//   window-probe command ID                  posts the click's notification to that button's parent
 //   window-probe window TITLE                prints "hidden|shown|gone" for the top-level window TITLE
 //   window-probe wait-window TITLE shown|gone SEC  waits until that window is in that state
 //   window-probe text-in TITLE ID            prints the text of control ID of the window TITLE
@@ -224,10 +225,16 @@ int main(int argc, char** argv) {
     HWND list = hwnd ? FindChild(hwnd, std::atoi(argv[2]), WC_LISTVIEWA) : nullptr;
     return list && PrintRows(list) ? 0 : 1;
   }
-  if (command == "click" && argc == 3) {
+  if ((command == "click" || command == "command") && argc == 3) {
     HWND hwnd = MainWindow();
-    HWND button = hwnd ? FindChild(hwnd, std::atoi(argv[2]), nullptr) : nullptr;
-    return button && PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
+    int id = std::atoi(argv[2]);
+    HWND button = hwnd ? FindChild(hwnd, id, nullptr) : nullptr;
+    if (!button) return 1;
+    if (command == "click") return PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
+    return PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button))
+               ? 0
+               : 1;
   }
   if (command == "window" && argc == 3) {
     std::printf("%s\n", StateOf(FindWindowA(nullptr, argv[2])));
