@@ -945,7 +945,16 @@ void CEncryptionPage::OnApplyButton() {
   ShowMembers();
   if (rejoin && a.lib.SetWL_BSSID) a.lib.SetWL_BSSID(&a.handle, bssid.data());
   SaveToActiveProfile();
+  // What was typed is stored now: the edits show the mask of it, never the key.
   Read();
+  if (entry_format_ == 1) {
+    hex_text_.clear();
+    ascii_text_ = std::string(AsciiMaskLength(Current().hex.size()), kKeyMaskChar);
+  } else {
+    ascii_text_.clear();
+    hex_text_ = std::string(HexMaskLength(Current().hex.size()), kKeyMaskChar);
+  }
+  ShowMembers();
   ApplyLiveRecord(a);
   if (ctx_.main_window) ctx_.main_window->SetActivePagePosition(0);
 }
