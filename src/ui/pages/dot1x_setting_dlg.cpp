@@ -63,6 +63,7 @@ void CDot1xSettingDlg::DoDataExchange(DataExchange& dx) {
 bool CDot1xSettingDlg::OnInitDialog() {
   CAnimatedDialog::OnInitDialog();
   page_.SetConfigured(true);
+  page_.UpdateData(true);
   page_.Dot1x().certificates.clear();
   page_.Dot1x().rows.clear();
   protocol_ = page_.EapIndex() == 1 ? 1 : 0;
