@@ -15,6 +15,7 @@ using namespace advanced_ids;
 constexpr int kOsWithWmm[] = {6, 7, 8};
 constexpr const char* kTxPowerLevels[] = {"Level 0 (Max Power)", "Level 1", "Level 2", "Level 3 (Min Power)"};
 constexpr uint32_t kCommandSettleMs = 50;
+constexpr const char* kPreambleTexts[] = {"Auto", "Long", "Short"};
 
 int RepairedFragmentation(int value) {
   return value >= kMinFragmentation && value <= kMaxFragmentation ? value : kMaxFragmentation;
@@ -120,7 +121,9 @@ bool CAdvancedPage::OnInitDialog() {
     const int kept = list->GetCurSel();
     list->ResetContent();
     for (int i = 0;; ++i) {
-      const std::string text = ctx_.Text("AP_BS_Preamble_" + std::to_string(i), "");
+      // Without the language file's entries the list still offers the three types it stands for.
+      const std::string_view fallback = i < 3 ? kPreambleTexts[i] : "";
+      const std::string text = ctx_.Text("AP_BS_Preamble_" + std::to_string(i), fallback);
       if (text.empty()) break;
       list->AddString(text);
     }

@@ -6,8 +6,8 @@
 #include "adapter/apply.h"
 #include "app/main_window.h"
 #include "store/hex_text.h"
-#include "store/value_schema.h"
 #include "store/key_text.h"
+#include "store/value_schema.h"
 #include "survey/scan_decode.h"
 #include "ui/pages/dot1x_setting_dlg.h"
 
@@ -212,6 +212,8 @@ bool CEncryptionPage::OnInitDialog() {
   CProgramPage::OnInitDialog();
   dot1x_ = {};
   suppress_key_change_ = false;
+  // A refused key of an earlier sheet never blocks this one.
+  ctx_.marks.encryption_invalid = false;
   profile_loaded_ = scan_decoded_ = defaults_set_ = ascii_restored_ = false;
   wpa_offered_ = 1;
   if (auto* psk = GetDlgItemAs<CEdit>(kPresharedKey)) psk->LimitText(static_cast<int>(kMaxPresharedKeyChars));
@@ -238,7 +240,6 @@ bool CEncryptionPage::OnInitDialog() {
 bool CEncryptionPage::OnSetActive() {
   const bool result = CProgramPage::OnSetActive();
   SetHints(true);
-  // A refused key of an earlier sheet never blocks this one.
   if (InProfileSheet()) ctx_.marks.encryption_shown_in_profile_sheet = true;
   Read();
 
@@ -1072,39 +1073,49 @@ void CEncryptionPage::SaveToActiveProfile() {
 // ---------------------------------------------------------------- committing (profile-edit sheet)
 
 bool CEncryptionPage::OnApply() {
-  if (!ctx_.marks.encryption_invalid) return CProgramPage::OnApply();
-  OnOK();
+  if (!InProfileSheet()) return CProgramPage::OnApply();
+  // A refusal keeps the sheet open on this page: its opener saves nothing.
+  if (ProfileOk()) return CProgramPage::OnApply();
+  if (CPropertySheet* sheet = GetSheet()) sheet->SetActivePage(this);
   PresharedKeyRule();
   return false;
 }
 
-void CEncryptionPage::OnOK() {
-  if (!InProfileSheet()) return;
+void CEncryptionPage::OnReset() {
+  ctx_.marks.encryption_invalid = false;
+  CProgramPage::OnReset();
+}
+
+bool CEncryptionPage::ProfileOk() {
   Read();
   if (wpa_state_ != 0 && authentication_ > 2) {
     if (IsEapMethod(authentication_) && !Configured()) {
       ShowMessage(kConfigureFirstMessage, "Error", kMbIconError);
-      return;
+      return false;
     }
-    if (IsPresharedKeyMethod(authentication_) && ctx_.marks.encryption_invalid) {
-      ShowMessage(kPresharedKeyLengthMessage, "Warning!", kMbIconWarning);
-      return;
+    if (IsPresharedKeyMethod(authentication_) &&
+        (ctx_.marks.encryption_invalid || psk_->size() < 8 || psk_->size() >= kMaxPresharedKeyChars)) {
+      ShowMessage(ctx_.Text("WM_Enc_WPAPSK_Len_Err", kPresharedKeyLengthMessage),
+                  ctx_.Text("WM_Dlg_Warring", "Warning!"), kMbIconWarning);
+      ctx_.marks.encryption_invalid = true;
+      return false;
     }
     ProfileWpaSave();
-    return;
+    return true;
   }
   const int mode = ctx_.operating_mode.load();
   if (ctx_.config.RC4WEPSupport && key_via_8021x_ == 1) {
     ctx_.store.WriteLiveText(mode, "Dot1xRC4WEP", "1");
     if (!Configured()) {
       ShowMessage(kConfigureFirstMessage, "Error", kMbIconError);
-      return;
+      return false;
     }
     ProfileWpaSave();
-    return;
+    return true;
   }
   ctx_.store.WriteLiveText(mode, "Dot1xRC4WEP", "0");
   ProfileWepSave();
+  return true;
 }
 
 void CEncryptionPage::ProfileWpaSave() {
@@ -1112,7 +1123,6 @@ void CEncryptionPage::ProfileWpaSave() {
   const int mode = ctx_.operating_mode.load();
   const bool psk_method = IsPresharedKeyMethod(authentication_);
   if (Target().Kind() == EditKind::kConnectScanned) {
-    if (psk_method && psk_->size() >= kMaxPresharedKeyChars) return;
     ResetLiveWEPKeys(ctx_);
     ApplyAuthenticationMode(a, StoredAuthenticationOf(authentication_));
     ScanEntry* network = Target().Network();
@@ -1128,14 +1138,9 @@ void CEncryptionPage::ProfileWpaSave() {
     } else {
       StopWorker();
       ctx_.store.WriteLiveInt(mode, "Dot1xProtocol", data_encryption_);
-      if (psk_->size() >= 8 && psk_->size() < kMaxPresharedKeyChars) {
-        ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", *psk_);
-        ctx_.store.WriteLiveText(mode, "Dot1xCertSubject", kNotFound);
-        ctx_.store.WriteLiveText(mode, "Dot1xCertIssuer", kNotFound);
-      } else {
-        sheet_psk_refused_ = true;
-        ctx_.marks.encryption_invalid = true;
-      }
+      ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", *psk_);
+      ctx_.store.WriteLiveText(mode, "Dot1xCertSubject", kNotFound);
+      ctx_.store.WriteLiveText(mode, "Dot1xCertIssuer", kNotFound);
     }
     ShowMembers();
     return;
@@ -1237,15 +1242,6 @@ void CEncryptionPage::SubstituteDefaultKey(KeySlot& slot, int index) {
   slot.length_index = 1;
   const std::vector<uint8_t> bytes = KeyBytesOfHexText(slot.hex);
   ApplyWEPKey(ctx_.Access(), index, 1, true, bytes);
-}
-
-bool CEncryptionPage::SheetOkGuard() {
-  if (!sheet_psk_refused_) return false;
-  ShowMessage(ctx_.Text("WM_Enc_WPAPSK_Len_Err", kPresharedKeyLengthMessage),
-              ctx_.Text("WM_Dlg_Warring", "Warning"), kMbOk);
-  if (CPropertySheet* sheet = GetSheet()) sheet->SetActivePage(1);
-  sheet_psk_refused_ = false;
-  return true;
 }
 
 }  // namespace wlan

@@ -64,14 +64,11 @@ class CEncryptionPage : public CProgramPage {
   bool OnInitDialog() override;
   bool OnSetActive() override;
   bool OnKillActive() override;
-  // The profile-edit sheet's OK or Apply reached the page (the sheet apply); false keeps the sheet open.
+  // The profile-edit sheet's OK or Apply reached the page: commits, or shows why not and keeps the sheet
+  // open on this page (false).
   bool OnApply() override;
-  // The profile OK.
-  void OnOK() override;
-
-  // The profile-edit sheet's OK command: true when it was consumed (the refused pre-shared key message was
-  // shown and the Encryption page made active), false when the sheet handles it as usual.
-  bool SheetOkGuard();
+  // The sheet's Cancel: a refused key is forgotten.
+  void OnReset() override;
 
   // What the 802.1X settings dialog reads and writes.
   int EapIndex() const { return eap_; }
@@ -149,6 +146,8 @@ class CEncryptionPage : public CProgramPage {
   void PresharedKeySave();
   void EnterpriseSave();
   void SaveToActiveProfile();
+  // False when a message refused the commit.
+  bool ProfileOk();
   void ProfileWpaSave();
   bool ProfileWepSave();
   bool WriteKeys();
@@ -189,8 +188,6 @@ class CEncryptionPage : public CProgramPage {
   bool scan_decoded_ = false;
   bool defaults_set_ = false;
   bool ascii_restored_ = false;
-  // The profile-edit sheet's refused pre-shared key (edit kind 1), answered by the sheet's OK guard.
-  bool sheet_psk_refused_ = false;
 };
 
 }  // namespace wlan
