@@ -12,6 +12,7 @@
 #include "adapter/apply.h"
 #include "resources/advanced_template.h"
 #include "resources/encryption_template.h"
+#include "resources/status_template.h"
 #include "store/hex_text.h"
 #include "support/program_fixture.h"
 #include "support/scan_builder.h"
@@ -101,9 +102,13 @@ class ProfileSheetTest : public ProgramFixture {
       advanced_ = nullptr;
     };
   }
+
+ public:
   InputTarget OnEncryption(int id) {
     return {[this]() -> CWnd* { return encryption_; }, id, "encryption:" + std::to_string(id)};
   }
+
+ protected:
   InputTarget OnModalControl(int id) { return OnModal(backend_, id); }
   std::string Live(std::string_view name) { return Ctx().store.ReadLiveText(kStationMode, name); }
   std::optional<MessageBoxRecord> LastBox() const {
@@ -359,6 +364,65 @@ TEST_F(ProfileSheetTest, AConnectWithAGoodKeyCommitsItLiveAndClearsThePrivacyFla
     EXPECT_EQ(Live("Dot1xPassphrase"), "demo passphrase");
   });
   Run(steps);
+}
+
+// A profile made in the profile-edit sheet, stored and activated, comes up against the access point: the
+// pre-shared key's 4-way handshake, or the WEP key the access point has.
+TEST_F(ProfileSheetTest, AProfileMadeInTheSheetAndActivatedConnects) {
+  struct Case {
+    const char* name;
+    std::string world;
+    std::vector<Input> (*inputs)(ProfileSheetTest&);
+    const char* ssid;
+  };
+  const std::string wep_world =
+      std::string(kWorld).substr(0, std::string(kWorld).find("[network]")) +
+      "[network]\nssid = Cafe\nbssid = 02:1A:2B:3C:4D:20\nchannel = 11\nsecurity = wep\n"
+      "wep-key = 0 0102030405060708090A0B0C0D\n";
+  const Case cases[] = {
+      {"WPA2-PSK", kWorld,
+       [](ProfileSheetTest& t) {
+         return std::vector<Input>{Input::Select(t.OnEncryption(kAuthentication), 6),
+                                   Input::Type(t.OnEncryption(kPresharedKey), "demo passphrase")};
+       },
+       "Home"},
+      {"WEP-128", wep_world,
+       [](ProfileSheetTest& t) {
+         return std::vector<Input>{Input::Select(t.OnEncryption(kDataEncryption), 0),
+                                   Input::Select(t.OnEncryption(kKeyLength), 1),
+                                   Input::Click(t.OnEncryption(kHexRadio)),
+                                   Input::Type(t.OnEncryption(kHexEdit), "0102030405060708090a0b0c0d")};
+       },
+       "Cafe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadScenario(c.world);
+    std::vector<Step> steps;
+    steps.push_back([&] { ResetToDefaults(Ctx().edit_record); });
+    steps.push_back(OpenSheet(EditKind::kNewProfile));
+    for (size_t k = 0; k < c.inputs(*this).size(); ++k)
+      steps.push_back([&, k] { Queue(c.inputs(*this)[k]); });
+    steps.push_back([&] { Queue(Input::Click(OnModalControl(kIdOk))); });
+    steps.push_back([&] {
+      ASSERT_EQ(result_, kIdOk);
+      ProfileSettings record = Ctx().edit_record;
+      record.SSID = c.ssid;
+      record.NetworkType = 1;
+      ASSERT_EQ(Ctx().store.AddProfile(c.ssid), 0);
+      ASSERT_EQ(Ctx().store.FindProfile(c.ssid), 0);
+      ASSERT_EQ(Ctx().store.WriteProfile(record), 0);
+      ProfileSettings stored;
+      ASSERT_EQ(Ctx().store.ReadProfileToApply(stored), 0);
+      ApplyRecord(Ctx().Access(), stored);
+      Advance(5000);
+    });
+    steps.push_back([&] {
+      EXPECT_EQ(SimCommand("query link"), "\"" + std::string(c.ssid) + "\"");
+      EXPECT_NE(Sheet().StatusPage().GetDlgItemText(status_ids::kTxFrames), "0");
+    });
+    Run(steps);
+  }
 }
 
 // ---------------------------------------------------------------- main window
