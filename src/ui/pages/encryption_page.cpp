@@ -988,7 +988,8 @@ void CEncryptionPage::WpaCommit() {
   const std::array<uint8_t, 32> throw_away = ThrowAwaySSID(ctx_.ports.clock.RandomSeed());
   ApplySSID(a, throw_away);
   ApplySSID(a, std::span(reinterpret_cast<const uint8_t*>(ssid.data()), ssid.size()));
-  if (IsEapMethod(b)) EnterpriseSave();
+  // Dynamic WEP (802.1X with Open or Auto) needs the enterprise settings as WPA and WPA2 do.
+  if (IsEapMethod(b) || b < 3) EnterpriseSave();
   if (IsPresharedKeyMethod(b)) PresharedKeySave();
   const int f = ctx_.store.ReadLiveInt("AuthenticationMode");
   if (f == 3 || f == 4 || f == 6 || f == 7) {
