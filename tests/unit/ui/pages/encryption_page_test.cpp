@@ -17,6 +17,7 @@
 #include "support/program_fixture.h"
 #include "support/scan_builder.h"
 #include "ui/pages/advanced_page.h"
+#include "ui/pages/dot1x_setting_dlg.h"
 #include "ui/pages/encryption_page.h"
 
 namespace wlan {
@@ -67,6 +68,24 @@ TEST(AdvancedMappingTest, TypedNumbersSaturateInsteadOfWrapping) {
                         {"0", 0},
                         {"2147483647", INT32_MAX}};
   for (const Case& c : cases) EXPECT_EQ(LeadingNumberSaturated(c.text), c.number) << c.text;
+}
+
+TEST(CertificateTextTest, PiecesAreJoinedWithinTheirBytes) {
+  struct Case {
+    std::string bytes;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {std::string("alice\0alice@example.com\0\0", 26), "alicealice@example.com"},
+      {std::string("\0rest\0", 6), ""},
+      {"unterminated", "unterminated"},
+      {std::string("ab\0cd", 5), "abcd"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    EXPECT_EQ(JoinPieces(bytes), c.joined);
+  }
 }
 
 constexpr char kWorld[] =
@@ -240,6 +259,45 @@ TEST_F(ProfileSheetTest, ANewProfileStartsAutoWithoutEncryptionAndOkAppliesWhatA
     EXPECT_EQ(Ctx().edit_record.PowerSaveMode, 2);
     EXPECT_EQ(Ctx().edit_record.FragmentationThreshold, 2346);
     EXPECT_EQ(Ctx().edit_record.RTSThreshold, 2347);
+  });
+  Run(steps);
+}
+
+TEST_F(ProfileSheetTest, PeapPrefillsFromTheEditedProfileNotTheLiveRecord) {
+  std::vector<Step> steps;
+  steps.push_back([&] {
+    Ctx().store.WriteLiveText(kStationMode, "Dot1xUsername", "live user");
+    ProfileSettings& record = Ctx().edit_record;
+    ResetToDefaults(record);
+    record.NetworkType = 1;
+    record.AuthenticationMode = 6;
+    record.WEPStatus = 6;
+    record.Dot1xProtocol = 1;
+    record.Dot1xUsername = "profile user";
+    record.Dot1xPassword = "profile password";
+  });
+  steps.push_back(OpenSheet(EditKind::kEditProfile));
+  steps.push_back([&] {
+    ASSERT_NE(encryption_, nullptr);
+    EXPECT_EQ(encryption_->EapIndex(), 1);
+    Queue(Input::Click(OnEncryption(kConfiguration)));
+  });
+  steps.push_back([&] {
+    CWnd* dialog = backend_.InnermostModal();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetDlgItemText(1276), "profile user");
+    EXPECT_EQ(dialog->GetDlgItemText(1278), "profile password");
+    Queue(Input::Click(OnModalControl(kIdOk)));
+  });
+  steps.push_back([&] {
+    EXPECT_TRUE(encryption_->Configured());
+    Queue(Input::Click(OnModalControl(kIdOk)));
+  });
+  steps.push_back([&] {
+    ASSERT_EQ(result_, kIdOk);
+    EXPECT_EQ(Ctx().edit_record.Dot1xUsername, "profile user");
+    EXPECT_EQ(Ctx().edit_record.Dot1xPassword, "profile password");
+    EXPECT_EQ(Ctx().edit_record.AuthenticationMode, 6);
   });
   Run(steps);
 }
