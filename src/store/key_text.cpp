@@ -31,20 +31,45 @@ bool IsValidKeyTextLength(size_t length, int length_index) {
   return n != 0 && (length == 2 * n || length == 3 * n - 1);
 }
 
-int LengthIndexOfKeyText(std::string_view hex_text) {
+namespace {
+
+// The length index a text of this length would have, by length alone (the masks' rule).
+int LengthIndexOfLength(size_t length) {
   for (int index = 0; index < 3; ++index) {
-    if (IsValidKeyTextLength(hex_text.size(), index)) return index;
+    if (IsValidKeyTextLength(length, index)) return index;
+  }
+  return -1;
+}
+
+// Hex pairs, with or without one blank between every two pairs.
+bool IsPairedHex(std::string_view text) {
+  const bool spaced = text.size() > 2 && text[2] == ' ';
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool blank_here = spaced && i % 3 == 2;
+    if (blank_here ? text[i] != ' ' : !IsHexDigit(text[i])) return false;
+  }
+  return spaced ? text.size() % 3 == 2 : text.size() % 2 == 0;
+}
+
+}  // namespace
+
+int LengthIndexOfKeyText(std::string_view hex_text) {
+  if (!IsPairedHex(hex_text)) return -1;
+  const bool spaced = hex_text.size() > 2 && hex_text[2] == ' ';
+  const size_t bytes = spaced ? (hex_text.size() + 1) / 3 : hex_text.size() / 2;
+  for (int index = 0; index < 3; ++index) {
+    if (KeyBytesOfLengthIndex(index) == bytes) return index;
   }
   return -1;
 }
 
 size_t HexMaskLength(size_t h) {
-  const int index = LengthIndexOfKeyText(std::string(h, '0'));
+  const int index = LengthIndexOfLength(h);
   return index < 0 ? h : 2 * KeyBytesOfLengthIndex(index);
 }
 
 size_t AsciiMaskLength(size_t h) {
-  const int index = LengthIndexOfKeyText(std::string(h, '0'));
+  const int index = LengthIndexOfLength(h);
   return index < 0 ? h : KeyBytesOfLengthIndex(index);
 }
 

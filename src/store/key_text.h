@@ -17,7 +17,8 @@ inline constexpr char kKeyMaskChar = '*';
 size_t KeyBytesOfLengthIndex(int length_index);
 // A hex key text of n bytes has 2n digits, or 3n - 1 characters with one blank between pairs.
 bool IsValidKeyTextLength(size_t length, int length_index);
-// The length index of a hex key text by its own length (10/14, 26/38, 58/86 characters); -1 for any other.
+// The length index of a key text by the key it holds: 5, 13 or 29 hex pairs, unspaced or with one blank
+// between pairs (10/14, 26/38, 58/86 characters); -1 for anything else.
 int LengthIndexOfKeyText(std::string_view hex_text);
 // The mask lengths for a slot whose hex text has h characters.
 size_t HexMaskLength(size_t h);

@@ -52,10 +52,29 @@ TEST(KeyTextTest, ClassAndMasksFollowTheKeyItself) {
       {58, 2, 58, 29}, {86, 2, 58, 29}, {12, -1, 12, 12}, {0, -1, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LengthIndexOfKeyText(std::string(c.h, 'A')), c.length_index) << c.h;
     EXPECT_EQ(HexMaskLength(c.h), c.hex_mask) << c.h;
     EXPECT_EQ(AsciiMaskLength(c.h), c.ascii_mask) << c.h;
   }
+}
+
+TEST(KeyTextTest, TheClassIsTheKeyItselfSpacedOrNot) {
+  struct Case {
+    std::string text;
+    int length_index;
+  };
+  const Case cases[] = {
+      {"0102030405", 0},
+      {"01 02 03 04 05", 0},
+      {"0102030405060708090A0B0C0D", 1},
+      {"01 02 03 04 05 06 07 08 09 0A 0B 0C 0D", 1},
+      {std::string(58, 'f'), 2},
+      {"01020304050607", -1},  // 14 digits without blanks are 7 bytes, no key
+      {"01 0203 04 05", -1},
+      {"01 02 03 04 0g", -1},
+      {"010203040", -1},
+      {"", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LengthIndexOfKeyText(c.text), c.length_index) << c.text;
 }
 
 TEST(KeyTextTest, A26DigitKeyIsThirteenBytesAndReadsBackAs128Bits) {
