@@ -10,6 +10,14 @@
 //                                            is its first item, else "other"
 //   window-probe tray-icons [SECONDS]        prints how many icons Wine's own notification area shows; with
 //                                            SECONDS it waits that long for one to appear
+//   window-probe select-item N               selects item N of the main window's tree, counted depth first
+//   window-probe select ID INDEX             chooses item INDEX of the combo box ID, as the user does
+//   window-probe set-text ID TEXT            replaces the text of the edit ID, as typing does
+//   window-probe click ID                    clicks the button ID (posted: a dialog it opens does not block)
+// The controls are the main window's, or with "-in CAPTION" first those of the window of that caption
+// (window-probe -in "WPA Setting" click 2).
+//   window-probe style ID                    prints "password" for a password-style edit, else "plain"
+//   window-probe window CAPTION SECONDS      waits for a shown window of that caption
 // Exit status 0 when it did what was asked, 1 otherwise, 2 for a usage error.
 #include <windows.h>
 // These need windows.h first.
@@ -72,19 +80,84 @@ HWND FindChild(HWND hwnd, int id, const char* class_name) {
   return search.found;
 }
 
+// Depth first: an item, its children, then its next sibling.
+HTREEITEM NthItem(HWND tree, HTREEITEM item, int& n) {
+  for (; item; item = reinterpret_cast<HTREEITEM>(
+                   SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    if (n-- == 0) return item;
+    auto child = reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+    if (HTREEITEM found = NthItem(tree, child, n)) return found;
+  }
+  return nullptr;
+}
+
 int Usage() {
   std::fprintf(
       stderr,
       "usage: window-probe main | wait shown|hidden|gone SECONDS | post MESSAGE WPARAM LPARAM | text ID | "
-      "tree | tray-icons\n");
+      "tree | tray-icons | select-item N | [-in CAPTION] select ID INDEX | set-text ID TEXT | click ID | "
+      "style "
+      "ID | window CAPTION SECONDS\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The window whose controls the commands below look at.
+  HWND owner = nullptr;
+  if (argc >= 3 && std::strcmp(argv[1], "-in") == 0) {
+    owner = FindWindowA(nullptr, argv[2]);
+    if (!owner) return 1;
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 2) return Usage();
   std::string command = argv[1];
+  auto control = [&](const char* id) {
+    HWND top = owner ? owner : MainWindow();
+    return top ? FindChild(top, std::atoi(id), nullptr) : nullptr;
+  };
+  if (command == "select-item" && argc == 3) {
+    HWND hwnd = MainWindow();
+    HWND tree = hwnd ? FindChild(hwnd, 0, WC_TREEVIEWA) : nullptr;
+    if (!tree) return 1;
+    int n = std::atoi(argv[2]);
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    HTREEITEM item = NthItem(tree, root, n);
+    return item && SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) ? 0 : 1;
+  }
+  if (command == "select" && argc == 4) {
+    HWND combo = control(argv[2]);
+    if (!combo) return 1;
+    SendMessageA(combo, CB_SETCURSEL, std::atoi(argv[3]), 0);
+    SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    return 0;
+  }
+  if (command == "set-text" && argc == 4) {
+    HWND edit = control(argv[2]);
+    return edit && SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3])) ? 0 : 1;
+  }
+  if (command == "click" && argc == 3) {
+    HWND button = control(argv[2]);
+    return button && PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
+  }
+  if (command == "style" && argc == 3) {
+    HWND edit = control(argv[2]);
+    if (!edit) return 1;
+    std::printf("%s\n", (GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD) ? "password" : "plain");
+    return 0;
+  }
+  if (command == "window" && argc == 4) {
+    for (int i = 0; i <= std::atoi(argv[3]) * 10; ++i) {
+      HWND hwnd = FindWindowA(nullptr, argv[2]);
+      if (hwnd && IsWindowVisible(hwnd)) return 0;
+      Sleep(100);
+    }
+    return 1;
+  }
   if (command == "main" && argc == 2) {
     HWND hwnd = MainWindow();
     if (!hwnd) {
