@@ -39,7 +39,7 @@ DialogTemplate AdvancedTemplate() {
       Label(labels, kPreambleLabel, kLabelX, 74, kLabelWidth),
       combo(kPreamble, 72, 90),
       Label(labels, kTxPowerLabel, kLabelX, 94, kLabelWidth),
-      combo(kTxPower, 92, 90),
+      combo(kTxPower, 92, 110),
       Item(WindowKind::kCheckBox, kWmm, std::string(LabelDefault(labels, kWmm)), XYWH(kLabelX, 114, 120, 10),
            kBsAutoCheckBox | kWsTabStop),
       never_shown(Item(WindowKind::kRadio, 1176, "Radio On", XYWH(kLabelX, 130, 60, 10), kBsAutoRadioButton)),

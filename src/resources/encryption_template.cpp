@@ -20,26 +20,26 @@ DialogTemplate EncryptionTemplate() {
   };
   DialogItem via_8021x =
       Item(WindowKind::kCheckBox, kKeyVia8021x, "The key is provided via 802.1x authentication",
-           XYWH(150, 30, 124, 10), kBsAutoCheckBox | kWsTabStop);
+           XYWH(170, 30, 104, 10), kBsAutoCheckBox | kWsTabStop);
   via_8021x.hidden = true;
-  DialogItem psk_label = Label(kPresharedKeyLabel, "Pre-shared Key:", 10, 150, 56);
-  DialogItem psk = edit(kPresharedKey, 68, 148, 200, kEsPassword);
-  DialogItem psk_hint = Label(kPresharedKeyHint, "(8 to 63 characters)", 68, 162, 200);
+  DialogItem psk_label = Label(kPresharedKeyLabel, "Pre-shared Key:", 10, 150, 62);
+  DialogItem psk = edit(kPresharedKey, 74, 148, 196, kEsPassword);
+  DialogItem psk_hint = Label(kPresharedKeyHint, "(8 to 63 characters)", 74, 162, 196);
   for (DialogItem* item : {&psk_label, &psk, &psk_hint}) item->hidden = true;
   page.items = {
       Item(WindowKind::kGroupBox, kSecurityGroup, std::string(LabelDefault(labels, kSecurityGroup)),
            XYWH(4, 2, 272, 44)),
-      Label(labels, kAuthenticationLabel, 10, 15, 86),
-      combo(kAuthentication, 98, 13, 80),
-      Label(labels, kDataEncryptionLabel, 10, 31, 86),
-      combo(kDataEncryption, 98, 29, 50),
+      Label(labels, kAuthenticationLabel, 10, 15, 100),
+      combo(kAuthentication, 112, 13, 80),
+      Label(labels, kDataEncryptionLabel, 10, 31, 100),
+      combo(kDataEncryption, 112, 29, 50),
       via_8021x,
       Item(WindowKind::kGroupBox, kKeyGroup, std::string(LabelDefault(labels, kKeyGroup)),
            XYWH(4, 48, 272, 84)),
       Label(labels, kKeyIndexLabel, 10, 61, 40),
       combo(kKeyIndex, 52, 59, 36),
-      Label(labels, kKeyLengthLabel, 100, 61, 44),
-      combo(kKeyLength, 146, 59, 60),
+      Label(labels, kKeyLengthLabel, 100, 61, 50),
+      combo(kKeyLength, 152, 59, 60),
       Item(WindowKind::kRadio, kHexRadio, "Hex", XYWH(10, 77, 40, 10),
            kBsAutoRadioButton | kWsGroup | kWsTabStop),
       Label(kHexHint, std::string(kKeyHints[0].hex.text), 52, 77, 200),

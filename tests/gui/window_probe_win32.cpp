@@ -190,10 +190,15 @@ int main(int argc, char** argv) {
                : 1;
   }
   if (command == "text" && argc == 3) {
-    HWND hwnd = MainWindow();
-    HWND control = hwnd ? FindChild(hwnd, std::atoi(argv[2]), nullptr) : nullptr;
-    if (!control) return 1;
-    std::printf("%s\n", TextOf(control).c_str());
+    HWND found = control(argv[2]);
+    if (!found) return 1;
+    // Another process's edit answers only WM_GETTEXT; a program that does not answer within 5 s fails.
+    char text[512] = {};
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(found, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, 5000, &length))
+      return 1;
+    std::printf("%s\n", text);
     return 0;
   }
   if (command == "tree" && argc == 2) {
