@@ -1,5 +1,7 @@
 #include "app/app_context.h"
 
+#include <filesystem>
+
 #include <type_traits>
 
 namespace wlan {
@@ -107,6 +109,16 @@ void ProgramServices::LoadLibraries() {
   WorkerHooks hooks;
   hooks.enter_program_directory = [this] { ports.shell.EnterDirectory(paths.directory); };
   hooks.show_message = [this](const std::string& text) { ui.MessageBox(nullptr, text, std::nullopt, kMbOk); };
+  hooks.restrict_file = [this](const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::permissions(std::filesystem::path(paths.directory) / name,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ignored);
+  };
+  hooks.remove_file = [this](const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(paths.directory) / name, ignored);
+  };
   WorkerSettings settings{config.FallbackPassphrase, config.PrivateKeyPassword};
   supplicant_ = std::make_unique<SupplicantWorker>(*access_, Dot1x(), std::move(hooks), std::move(settings));
   access_->supplicant = supplicant_.get();

@@ -31,6 +31,7 @@ constexpr Setting kSettings[] = {
     {kMainSection, "RC4WEPSupport", &ProgramConfig::RC4WEPSupport},
     {kSecuritySection, "FallbackPassphrase", &ProgramConfig::FallbackPassphrase},
     {kSecuritySection, "PrivateKeyPassword", &ProgramConfig::PrivateKeyPassword},
+    {kSecuritySection, "DefaultKey", &ProgramConfig::DefaultKey},
 };
 
 }  // namespace

@@ -27,6 +27,8 @@ struct ProgramConfig {
   // Section "SECURITY": secrets the program used to carry built in, now settings with the same defaults.
   std::string FallbackPassphrase = "90817263";  // WPA passphrase used when the stored one is unusable
   std::string PrivateKeyPassword = "Torqa";     // password of the exported private-key file for EAP-TLS
+  // Stands in for an empty transmit WEP key and an unusable pre-shared key the Encryption page commits.
+  std::string DefaultKey = "Tidewaterfens";
   std::array<std::string, kMatchingDeviceIdSlots> MatchingDeviceId;
 };
 

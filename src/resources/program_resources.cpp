@@ -2,6 +2,7 @@
 
 #include "resources/advanced_template.h"
 #include "resources/country_template.h"
+#include "resources/dot1x_setting_template.h"
 #include "resources/encryption_template.h"
 #include "resources/general_template.h"
 #include "resources/host_information_template.h"
@@ -20,7 +21,8 @@ ResourceTable Build() {
   ResourceTable table;
   for (DialogTemplate (*make)() :
        {StatusTemplate, SiteSurveyTemplate, GeneralTemplate, EncryptionTemplate, AdvancedTemplate,
-        HostInformationTemplate, CountryTemplate, VersionTemplate, USBWarningTemplate, ProgressTemplate})
+        HostInformationTemplate, CountryTemplate, VersionTemplate, USBWarningTemplate, ProgressTemplate,
+        Dot1xSettingTemplate})
     table.AddDialog(make());
   table.AddMenu(TrayMenu());
   table.AddMenu(TrayMenuWithoutAdapter());
@@ -28,6 +30,8 @@ ResourceTable Build() {
   table.AddString(kStrWirelessModes, kWirelessModesText);
   table.AddString(res::kStrTitle, "Ostrel Brightlane Wireless Utility");
   table.AddString(res::kStrRadioHint, "You can press this button to\n \"Enable\" or \"Disable\" Radio.");
+  AddEncryptionStrings(table);
+  AddAdvancedStrings(table);
   return table;
 }
 

@@ -11,6 +11,7 @@ inline constexpr int kDlgGeneral = 134;
 inline constexpr int kDlgAdvanced = 135;
 inline constexpr int kDlgHostInformation = 137;
 inline constexpr int kDlgVersion = 146;
+inline constexpr int kDlgDot1xSetting = 226;
 inline constexpr int kDlgCountry = 253;
 inline constexpr int kDlgUSBWarning = 283;
 

@@ -148,6 +148,8 @@ void SupplicantWorker::ThreadProc() {
     if (eap) {
       if ((live.protocol == 0 || live.protocol == 1) && PrepareCertificates(live, live.protocol == 0))
         RunLoop(*run, live, live.protocol == 0, {}, 0, {});
+      // A run stopped before the library read the key leaves no key behind either.
+      DiscardPrivateKey();
     } else {
       std::string passphrase = live.passphrase;
       std::array<uint8_t, 32> psk{};
@@ -175,9 +177,17 @@ bool SupplicantWorker::PrepareCertificates(const LiveValues& live, bool tls) {
       if (hooks_.show_message) hooks_.show_message(kExportKeyMessage);
       return false;
     }
+    private_key_exported_ = true;
+    if (hooks_.restrict_file) hooks_.restrict_file(kPrivateKeyFile);
     return dot1x_->genMySSLFile() == 0;
   }
   return dot1x_->genROOTCertFile(subject.data(), issuer.data()) == 0 && dot1x_->genROOTSSLFile() == 0;
+}
+
+void SupplicantWorker::DiscardPrivateKey() {
+  if (!private_key_exported_) return;
+  private_key_exported_ = false;
+  if (hooks_.remove_file) hooks_.remove_file(kPrivateKeyFile);
 }
 
 void SupplicantWorker::FillConfig(Dot1xConfig& c, const LiveValues& live, bool tls) const {
@@ -232,8 +242,11 @@ void SupplicantWorker::RunLoop(Run run, const LiveValues& live, bool tls, const 
 
     KeyMaterial key{};
     if (eap) {
+      // The key file is exported again for each start over: it never outlives the call that reads it.
+      if (tls && !private_key_exported_ && !PrepareCertificates(live, tls)) break;
       FillConfig(config, live, tls);
       dot1x_->do_eapol_init(&a_.handle, 0, own_mac.data(), bssid.data(), &config);
+      DiscardPrivateKey();
       bool authenticated = false;
       for (int calls = 0; running_ && calls < kEapRunCalls && !authenticated; ++calls)
         authenticated = dot1x_->do_eapol_run() != 0;

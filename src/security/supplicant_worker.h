@@ -28,7 +28,14 @@ struct WorkerHooks {
   std::function<void()> enter_program_directory;
   // A plain message box with an OK button, shown from the worker thread.
   std::function<void(const std::string&)> show_message;
+  // A file the certificate export wrote into the program's folder: made readable by the user alone, and
+  // removed once the library has read it.
+  std::function<void(const std::string&)> restrict_file;
+  std::function<void(const std::string&)> remove_file;
 };
+
+// The exported private key of the personal certificate, which exists only around the call that reads it.
+inline constexpr char kPrivateKeyFile[] = "Kavrin_key.pem";
 
 inline constexpr char kExportKeyMessage[] =
     "Can not Export Private Key!! Please make the private key of this certifacate EXPORTABLE!";
@@ -74,6 +81,7 @@ class SupplicantWorker : public SupplicantControl {
   void Rejoin();
   bool Associated();
   bool PrepareCertificates(const LiveValues& live, bool tls);
+  void DiscardPrivateKey();
   void FillConfig(Dot1xConfig& config, const LiveValues& live, bool tls) const;
   void DetectCiphers(Dot1xKeyContext& context, bool rsn);
   void PmkCacheStep(const Bssid& bssid, KeyMaterial& key);
@@ -87,6 +95,7 @@ class SupplicantWorker : public SupplicantControl {
   bool zero_config_stopped_ = false;
   // State of the current run, touched by the worker thread only.
   bool dynamic_wep_ = false;
+  bool private_key_exported_ = false;
   std::vector<std::pair<Bssid, KeyMaterial>> pmk_cache_;
 };
 

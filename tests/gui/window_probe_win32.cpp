@@ -1,25 +1,30 @@
-// window-probe: looks at the running program's main window from outside, for the GUI smoke test.
+// window-probe: looks at the running program's windows from outside, for the GUI smoke tests.
 //   window-probe main                        prints "hidden|shown|iconic TITLE"; fails unless FindWindow
-//   finds
-//                                            the window by that title
+//                                            finds the window by that title
 //   window-probe wait shown|hidden|gone SEC  waits until the main window has been in that state for half a
 //                                            second (start-up shows and hides it)
 //   window-probe post MESSAGE WPARAM LPARAM  posts the registered message MESSAGE to the main window
-//   window-probe text ID                     prints the text of the main window's control ID
 //   window-probe tree                        prints "first" when the selected item of the main window's tree
 //                                            is its first item, else "other"
+//   window-probe select-item N               selects item N of the main window's tree, counted depth first
+//                                            from 0, as the user picks a page
 //   window-probe tray-icons [SECONDS]        prints how many icons Wine's own notification area shows; with
 //                                            SECONDS it waits that long for one to appear
-//   window-probe tree-select N               selects the Nth top item of the main window's page tree
-//   window-probe rows ID                     prints each row of the main window's list view ID: its image
-//                                            index, then each column's text, separated by "|"
-//   window-probe click ID                    posts a button click to the main window's control ID
+//   window-probe state CAPTION               prints "hidden|shown|iconic|gone" for the top-level window
+//   CAPTION window-probe window CAPTION SECONDS      waits for a shown window of that caption window-probe
+//   wait-window CAPTION shown|gone SECONDS  waits until that window is in that state
+// Commands on a control look at the main window's controls, or with "-in CAPTION" first at those of the
+// window of that caption (window-probe -in "WPA Setting" click 2); a shown control comes before a hidden one
+// of the same id (a page's own hidden Cancel button shares its id with the sheet's):
+//   window-probe text ID                     prints the text of control ID
+//   window-probe rows ID                     prints each row of the list view ID: its image index, then each
+//                                            column's text, separated by "|"
+//   window-probe select ID INDEX             chooses item INDEX of the combo box ID, as the user does
+//   window-probe set-text ID TEXT            replaces the text of the edit ID, as typing does
+//   window-probe click ID                    clicks the button ID (posted: a dialog it opens does not block)
 //   window-probe command ID                  posts the click's notification to that button's parent
-//   window-probe window TITLE                prints "hidden|shown|gone" for the top-level window TITLE
-//   window-probe wait-window TITLE shown|gone SEC  waits until that window is in that state
-//   window-probe text-in TITLE ID            prints the text of control ID of the window TITLE
-//   window-probe click-in TITLE ID           posts a button click to control ID of the window TITLE
-//                                            (text-in and click-in look at visible controls only)
+//   window-probe style ID                    prints "password" for a password-style edit, else "plain"
+//   window-probe hover ID                    moves the cursor over control ID and posts the mouse move
 // Exit status 0 when it did what was asked, 1 otherwise, 2 for a usage error.
 #include <windows.h>
 // These need windows.h first.
@@ -128,20 +133,55 @@ bool PrintRows(HWND list) {
   return ok;
 }
 
+// Depth first: an item, its children, then its next sibling.
+HTREEITEM NthItem(HWND tree, HTREEITEM item, int& n) {
+  for (; item; item = reinterpret_cast<HTREEITEM>(
+                   SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    if (n-- == 0) return item;
+    auto child = reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+    if (HTREEITEM found = NthItem(tree, child, n)) return found;
+  }
+  return nullptr;
+}
+
+bool WaitForState(const char* caption, const std::string& wanted, int seconds) {
+  for (int i = 0; i <= seconds * 10; ++i) {
+    if (wanted == StateOf(FindWindowA(nullptr, caption))) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
 int Usage() {
   std::fprintf(
       stderr,
-      "usage: window-probe main | wait shown|hidden|gone SECONDS | post MESSAGE WPARAM LPARAM | text ID | "
-      "tree | tray-icons | tree-select N | rows ID | click ID | window TITLE | wait-window TITLE STATE SEC | "
-      "text-in TITLE ID | click-in TITLE ID\n");
+      "usage: window-probe main | wait shown|hidden|gone SECONDS | post MESSAGE WPARAM LPARAM | tree | "
+      "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
+      "wait-window CAPTION STATE SECONDS | [-in CAPTION] text|rows|click|command|style|hover ID | "
+      "[-in CAPTION] select ID INDEX | [-in CAPTION] set-text ID TEXT\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The window whose controls the commands on a control look at.
+  HWND owner = nullptr;
+  if (argc >= 3 && std::strcmp(argv[1], "-in") == 0) {
+    owner = FindWindowA(nullptr, argv[2]);
+    if (!owner) return 1;
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 2) return Usage();
   std::string command = argv[1];
+  auto control = [&](const char* id) -> HWND {
+    HWND top = owner ? owner : MainWindow();
+    if (!top) return nullptr;
+    HWND shown = FindChild(top, std::atoi(id), nullptr, true);
+    return shown ? shown : FindChild(top, std::atoi(id), nullptr);
+  };
   if (command == "main" && argc == 2) {
     HWND hwnd = MainWindow();
     if (!hwnd) {
@@ -173,13 +213,6 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
-  if (command == "text" && argc == 3) {
-    HWND hwnd = MainWindow();
-    HWND control = hwnd ? FindChild(hwnd, std::atoi(argv[2]), nullptr) : nullptr;
-    if (!control) return 1;
-    std::printf("%s\n", TextOf(control).c_str());
-    return 0;
-  }
   if (command == "tree" && argc == 2) {
     HWND hwnd = MainWindow();
     HWND tree = hwnd ? FindChild(hwnd, 0, WC_TREEVIEWA) : nullptr;
@@ -209,56 +242,73 @@ int main(int argc, char** argv) {
     std::printf("%d\n", icons);
     return 0;
   }
-  if (command == "tree-select" && argc == 3) {
+  if (command == "select-item" && argc == 3) {
     HWND hwnd = MainWindow();
     HWND tree = hwnd ? FindChild(hwnd, 0, WC_TREEVIEWA) : nullptr;
-    auto item =
-        tree ? reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)) : nullptr;
-    for (int n = std::atoi(argv[2]); item && n > 0; --n)
-      item = reinterpret_cast<HTREEITEM>(
-          SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
-    if (!item) return 1;
-    return SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) ? 0 : 1;
+    if (!tree) return 1;
+    int n = std::atoi(argv[2]);
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    HTREEITEM item = NthItem(tree, root, n);
+    return item && SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) ? 0 : 1;
+  }
+  if (command == "state" && argc == 3) {
+    std::printf("%s\n", StateOf(FindWindowA(nullptr, argv[2])));
+    return 0;
+  }
+  if (command == "window" && argc == 4) return WaitForState(argv[2], "shown", std::atoi(argv[3])) ? 0 : 1;
+  if (command == "wait-window" && argc == 5)
+    return WaitForState(argv[2], argv[3], std::atoi(argv[4])) ? 0 : 1;
+  if (command == "text" && argc == 3) {
+    HWND found = control(argv[2]);
+    if (!found) return 1;
+    // Another process's edit answers only WM_GETTEXT; a program that does not answer within 5 s fails.
+    char text[512] = {};
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(found, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, 5000, &length))
+      return 1;
+    std::printf("%s\n", text);
+    return 0;
   }
   if (command == "rows" && argc == 3) {
-    HWND hwnd = MainWindow();
-    HWND list = hwnd ? FindChild(hwnd, std::atoi(argv[2]), WC_LISTVIEWA) : nullptr;
+    HWND list = control(argv[2]);
     return list && PrintRows(list) ? 0 : 1;
   }
+  if (command == "select" && argc == 4) {
+    HWND combo = control(argv[2]);
+    if (!combo) return 1;
+    SendMessageA(combo, CB_SETCURSEL, std::atoi(argv[3]), 0);
+    SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    return 0;
+  }
+  if (command == "set-text" && argc == 4) {
+    HWND edit = control(argv[2]);
+    return edit && SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3])) ? 0 : 1;
+  }
   if ((command == "click" || command == "command") && argc == 3) {
-    HWND hwnd = MainWindow();
-    int id = std::atoi(argv[2]);
-    HWND button = hwnd ? FindChild(hwnd, id, nullptr) : nullptr;
+    HWND button = control(argv[2]);
     if (!button) return 1;
     if (command == "click") return PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
-    return PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+    return PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                         reinterpret_cast<LPARAM>(button))
                ? 0
                : 1;
   }
-  if (command == "window" && argc == 3) {
-    std::printf("%s\n", StateOf(FindWindowA(nullptr, argv[2])));
+  if (command == "style" && argc == 3) {
+    HWND edit = control(argv[2]);
+    if (!edit) return 1;
+    std::printf("%s\n", (GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD) ? "password" : "plain");
     return 0;
   }
-  if (command == "wait-window" && argc == 5) {
-    std::string wanted = argv[3];
-    int tenths = std::atoi(argv[4]) * 10;
-    for (int i = 0; i <= tenths; ++i) {
-      if (wanted == StateOf(FindWindowA(nullptr, argv[2]))) return 0;
-      Sleep(100);
-    }
-    return 1;
-  }
-  if ((command == "text-in" || command == "click-in") && argc == 4) {
-    HWND window = FindWindowA(nullptr, argv[2]);
-    HWND control = window ? FindChild(window, std::atoi(argv[3]), nullptr, true) : nullptr;
-    if (!control) return 1;
-    if (command == "click-in") return PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
-    // Asked of the control itself: GetWindowText does not ask a control of another process.
-    char text[512] = {};
-    SendMessageA(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-    std::printf("%s\n", text);
-    return 0;
+  if (command == "hover" && argc == 3) {
+    HWND found = control(argv[2]);
+    if (!found) return 1;
+    RECT rect;
+    GetWindowRect(found, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    POINT inside{(rect.right - rect.left) / 2, (rect.bottom - rect.top) / 2};
+    return PostMessageA(found, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y)) ? 0 : 1;
   }
   return Usage();
 }

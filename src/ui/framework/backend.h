@@ -91,6 +91,9 @@ class UiBackend {
   // The notification area (one owner window and id per icon).
   virtual bool NotifyIcon(NotifyIconOp op, const NotifyIconData& data) = 0;
   virtual Point CursorPos() = 0;
+  // Inverts a 2-pixel outline of rect on the screen (drawing it again wipes it out); nothing where the
+  // backend has no screen.
+  virtual void DrawZoomFrame(const Rect& /*rect*/) {}
   // Top-level windows, also of other instances of the program.
   virtual WindowId FindWindow(std::string_view caption) = 0;
   virtual bool SetForegroundWindow(WindowId window) = 0;

@@ -2,26 +2,14 @@
 #pragma once
 
 #include "resources/resource_ids.h"
+#include "ui/pages/advanced_page.h"
+#include "ui/pages/encryption_page.h"
 #include "ui/pages/general_page.h"
 #include "ui/pages/program_page.h"
 #include "ui/pages/site_survey_page.h"
 #include "ui/pages/status_page.h"
 
 namespace wlan {
-
-// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned network).
-class CEncryptionPage : public CProgramPage {
- public:
-  explicit CEncryptionPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
-      : CProgramPage(context, res::kDlgEncryption, kEncryptionPageIndex, {}, target) {}
-};
-
-// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned network).
-class CAdvancedPage : public CProgramPage {
- public:
-  explicit CAdvancedPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
-      : CProgramPage(context, res::kDlgAdvanced, kAdvancedPageIndex, {}, target) {}
-};
 
 class CStatisticsPage : public CProgramPage {
  public:

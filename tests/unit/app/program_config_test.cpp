@@ -36,6 +36,7 @@ TEST_F(ProgramConfigTest, NoFileGivesTheDefaults) {
   EXPECT_EQ(config.RC4WEPSupport, 0);
   EXPECT_EQ(config.FallbackPassphrase, "90817263");
   EXPECT_EQ(config.PrivateKeyPassword, "Torqa");
+  EXPECT_EQ(config.DefaultKey, "Tidewaterfens");
   for (const std::string& id : config.MatchingDeviceId) EXPECT_EQ(id, "");
 }
 
@@ -46,7 +47,8 @@ TEST_F(ProgramConfigTest, EveryKeyIsRead) {
       "PseudoIBSSSupport=0\r\nML_SBCS_File=lang_a.ini\r\nML_Unicode_File=lang_u.ini\r\nKVXOidMode=2\r\n"
       "WPAMode=1\r\nWPA2Mode=1\r\nRC4WEPSupport=1\r\n"
       "[ADAPTER_INFORMATION]\r\nMatchingDeviceId0=USB\\VID_F1E4&PID_F1C1\r\n"
-      "[SECURITY]\r\nFallbackPassphrase=another one\r\nPrivateKeyPassword=key file\r\n");
+      "[SECURITY]\r\nFallbackPassphrase=another one\r\nPrivateKeyPassword=key file\r\n"
+      "DefaultKey=Lindenmoorage\r\n");
   EXPECT_EQ(config.Company_Abbrev, "ACME");
   EXPECT_EQ(config.Show_BSSID, 1);
   EXPECT_EQ(config.Show_dBm, 1);
@@ -62,6 +64,7 @@ TEST_F(ProgramConfigTest, EveryKeyIsRead) {
   EXPECT_EQ(config.MatchingDeviceId[1], "");
   EXPECT_EQ(config.FallbackPassphrase, "another one");
   EXPECT_EQ(config.PrivateKeyPassword, "key file");
+  EXPECT_EQ(config.DefaultKey, "Lindenmoorage");
 }
 
 TEST_F(ProgramConfigTest, IdentifierListEndsAtAGapAndAtTwenty) {

@@ -41,6 +41,11 @@ class SupplicantWorkerTest : public test::AdapterFixture {
     WorkerHooks hooks;
     hooks.show_message = [this](const std::string& text) { messages_.push_back(text); };
     hooks.enter_program_directory = [this] { ++directory_entered_; };
+    hooks.restrict_file = [this](const std::string& name) { files_.push_back("restrict " + name); };
+    hooks.remove_file = [this](const std::string& name) {
+      files_.push_back("remove " + name + " after " + std::to_string(dot1x_.Count("do_eapol_init")) +
+                       " init");
+    };
     return hooks;
   }
   ~SupplicantWorkerTest() override { worker_.StopSupplicantWorker(); }
@@ -54,6 +59,7 @@ class SupplicantWorkerTest : public test::AdapterFixture {
 
   test::FakeDot1x dot1x_{clock_};
   std::vector<std::string> messages_;
+  std::vector<std::string> files_;
   int directory_entered_ = 0;
   WorkerHooks hooks_ = MakeHooks();
   SupplicantWorker worker_{access_, &dot1x_.Table(), hooks_};
@@ -153,6 +159,23 @@ TEST_F(SupplicantWorkerTest, ExportFailureShowsTheMessageAndStops) {
   RunFor(1000);
   EXPECT_EQ(messages_, Calls{kExportKeyMessage});
   EXPECT_EQ(dot1x_.Calls(), Calls{"genMyCertFile(CN=alice)"});
+}
+
+TEST_F(SupplicantWorkerTest, TheExportedPrivateKeyLivesOnlyUntilTheLibraryHasReadIt) {
+  SetLive("AuthenticationMode", "6");
+  SetLive("Dot1xProtocol", "0");
+  SetLive("Dot1xCertSubject", "CN=alice");
+  dot1x_.derived_keys = {std::vector<uint8_t>(128, 7)};
+  RunFor(300);
+  EXPECT_EQ(files_, (Calls{"restrict Kavrin_key.pem", "remove Kavrin_key.pem after 1 init"}));
+  // A failed export leaves nothing to remove; PEAP exports no private key.
+  files_.clear();
+  dot1x_.gen_my_cert_result = 5;
+  RunFor(300);
+  EXPECT_TRUE(files_.empty());
+  SetLive("Dot1xProtocol", "1");
+  RunFor(300);
+  EXPECT_TRUE(files_.empty());
 }
 
 TEST_F(SupplicantWorkerTest, ConfigurationRecords) {

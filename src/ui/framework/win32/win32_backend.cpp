@@ -993,6 +993,19 @@ Point Win32Backend::CursorPos() {
   return {at.x, at.y};
 }
 
+void Win32Backend::DrawZoomFrame(const Rect& rect) {
+  HDC screen = GetDC(nullptr);
+  if (!screen) return;
+  constexpr int kEdge = 2;
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  PatBlt(screen, rect.left, rect.top, width, kEdge, DSTINVERT);
+  PatBlt(screen, rect.left, rect.bottom - kEdge, width, kEdge, DSTINVERT);
+  PatBlt(screen, rect.left, rect.top + kEdge, kEdge, height - 2 * kEdge, DSTINVERT);
+  PatBlt(screen, rect.right - kEdge, rect.top + kEdge, kEdge, height - 2 * kEdge, DSTINVERT);
+  ReleaseDC(nullptr, screen);
+}
+
 WindowId Win32Backend::FindWindow(std::string_view caption) {
   return Id(FindWindowA(nullptr, std::string(caption).c_str()));
 }

@@ -38,6 +38,7 @@ class Win32Backend final : public UiBackend {
   uint32_t TrackPopupMenu(const CMenu& menu, uint32_t flags, Point at, CWnd* owner) override;
   bool NotifyIcon(NotifyIconOp op, const NotifyIconData& data) override;
   Point CursorPos() override;
+  void DrawZoomFrame(const Rect& rect) override;
   WindowId FindWindow(std::string_view caption) override;
   bool SetForegroundWindow(WindowId window) override;
   bool ShowWindow(WindowId window, int command) override;

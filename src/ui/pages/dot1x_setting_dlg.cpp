@@ -1,0 +1,176 @@
+#include "ui/pages/dot1x_setting_dlg.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "resources/resource_ids.h"
+#include "ui/pages/encryption_page.h"
+
+namespace wlan {
+namespace {
+
+using namespace dot1x_ids;
+
+std::string Cut(std::string text, size_t chars) {
+  if (text.size() > chars) text.resize(chars);
+  return text;
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::string JoinPieces(std::span<const uint8_t> bytes) {
+  std::string joined;
+  size_t at = 0;
+  while (at < bytes.size() && bytes[at] != 0) {
+    const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), uint8_t{0});
+    joined.append(bytes.begin() + static_cast<std::ptrdiff_t>(at), end);
+    at = static_cast<size_t>(end - bytes.begin()) + 1;
+  }
+  return joined;
+}
+
+std::string SubjectAltName(const Dot1xLibrary& lib, const CertificateListRow& row) {
+  if (!lib.getMyCertSubjectAltName) return {};
+  // The library reads a whole 256-byte text of each; the row holds them at 0 and 512.
+  std::array<char, kCertTextSize> subject{};
+  std::array<char, kCertTextSize> issuer{};
+  std::copy_n(row.begin(), kCertTextSize, reinterpret_cast<uint8_t*>(subject.data()));
+  std::copy_n(row.begin() + kCertIssuerOffset, kCertTextSize, reinterpret_cast<uint8_t*>(issuer.data()));
+  std::array<uint8_t, kSubjectAltNameSize + 1> out{};
+  lib.getMyCertSubjectAltName(subject.data(), issuer.data(), reinterpret_cast<char*>(out.data()));
+  return JoinPieces(std::span(out).first(kSubjectAltNameSize));
+}
+
+CDot1xSettingDlg::CDot1xSettingDlg(AppContext& context, CEncryptionPage& page, Point origin)
+    : CAnimatedDialog(res::kDlgDot1xSetting, &page, origin, context.ports.clock), ctx_(context), page_(page) {
+  HandleCommand(kCertificates, kCbnSelChange, [this] { OnCertificateChoice(); });
+}
+
+void CDot1xSettingDlg::DoDataExchange(DataExchange& dx) {
+  dx.Text(kProtocol, protocol_text_);
+  dx.Text(kUserName, user_name_);
+  dx.Text(kPassword, password_);
+  dx.ComboIndex(kCertificates, selection_);
+}
+
+bool CDot1xSettingDlg::OnInitDialog() {
+  CAnimatedDialog::OnInitDialog();
+  page_.SetConfigured(true);
+  page_.UpdateData(true);
+  page_.Dot1x().certificates.clear();
+  page_.Dot1x().rows.clear();
+  protocol_ = page_.EapIndex() == 1 ? 1 : 0;
+  if (protocol_ == 1) {
+    protocol_text_ = "PEAP";
+  } else {
+    protocol_text_ = "TLS";
+    if (CWnd* user = GetDlgItem(kUserName)) user->EnableWindow(false);
+    if (CWnd* password = GetDlgItem(kPassword)) password->EnableWindow(false);
+  }
+  FillCertificates();
+  return true;
+}
+
+int CDot1xSettingDlg::ReadList(bool personal) {
+  Dot1xChoice& choice = page_.Dot1x();
+  const Dot1xLibrary* lib = ctx_.Dot1x();
+  auto fill = lib ? (personal ? lib->getMyCertList : lib->getROOTCertList) : nullptr;
+  if (!fill) return 0;
+  std::vector<uint8_t> buffer(static_cast<size_t>(kCertRows) * kCertRowSize, 0);
+  // A count the buffer cannot hold is cut to what it holds; a failure lists nothing.
+  const int count = std::clamp(fill(buffer.data()), 0, static_cast<int>(kCertRows));
+  for (int k = 0; k < count; ++k) {
+    CertificateListRow row{};
+    std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(k) * kCertRowSize, kCertRowSize, row.begin());
+    const std::span<const uint8_t> bytes(row);
+    choice.rows.push_back(row);
+    choice.certificates.push_back({Cut(JoinPieces(bytes.first(kCertIssuerOffset)), kCertificateTextChars),
+                                   Cut(JoinPieces(bytes.subspan(kCertIssuerOffset)), kCertificateTextChars)});
+  }
+  return count;
+}
+
+void CDot1xSettingDlg::FillCertificates() {
+  auto* list = GetDlgItemAs<CComboBox>(kCertificates);
+  if (!list) return;
+  int chosen = 0;
+  if (protocol_ == 1) {
+    const int count = ReadList(false);
+    list->ResetContent();
+    list->InsertString(0, kPeapCertificateItem);
+    // What the record being edited holds: the live one in the main sheet, the profile's in the edit sheet.
+    user_name_ = page_.RecordText("Dot1xUsername");
+    password_ = page_.RecordText("Dot1xPassword");
+    for (int k = 0; k < count; ++k)
+      list->InsertString(k + 1, page_.Dot1x().certificates[static_cast<size_t>(k)].subject);
+    list->EnableWindow(false);
+  } else {
+    const int count = ReadList(true);
+    list->ResetContent();
+    if (count == 0) {
+      list->InsertString(0, kNotFound);
+    } else {
+      const std::string subject = Trimmed(page_.RecordText("Dot1xCertSubject"));
+      const std::string issuer = page_.RecordText("Dot1xCertIssuer");
+      for (int k = 0; k < count; ++k) {
+        const CertificateRow& row = page_.Dot1x().certificates[static_cast<size_t>(k)];
+        if (row.subject == subject && row.issuer == issuer) chosen = k;
+        list->InsertString(k, row.subject + " -issued by " + row.issuer);
+      }
+      if (const Dot1xLibrary* lib = ctx_.Dot1x())
+        user_name_ = SubjectAltName(*lib, page_.Dot1x().rows[static_cast<size_t>(chosen)]);
+    }
+  }
+  selection_ = chosen;
+  UpdateData(false);
+  UpdateData(true);
+}
+
+void CDot1xSettingDlg::OnCertificateChoice() {
+  auto* list = GetDlgItemAs<CComboBox>(kCertificates);
+  const int selection = list ? list->GetCurSel() : -1;
+  const std::vector<CertificateListRow>& rows = page_.Dot1x().rows;
+  if (protocol_ != 0 || selection < 0 || static_cast<size_t>(selection) >= rows.size()) return;
+  const Dot1xLibrary* lib = ctx_.Dot1x();
+  SetDlgItemText(kUserName, lib ? SubjectAltName(*lib, rows[static_cast<size_t>(selection)]) : std::string());
+}
+
+void CDot1xSettingDlg::OnOK() {
+  Dot1xChoice& choice = page_.Dot1x();
+  choice.certificate_subject.clear();
+  choice.certificate_issuer.clear();
+  if (!UpdateData(true)) return;
+  if (protocol_ == 1 && (user_name_.empty() || password_.empty())) {
+    MessageBox(kNeedUserAndPassword, "Error", kMbIconError);
+    return;
+  }
+  if (protocol_ == 1) choice.password = password_;
+  choice.user_name = user_name_;
+  auto* list = GetDlgItemAs<CComboBox>(kCertificates);
+  const int p = std::max(selection_, 0);
+  if (list && list->GetCount() > 0 && static_cast<size_t>(p) < choice.certificates.size()) {
+    choice.certificate_subject = choice.certificates[static_cast<size_t>(p)].subject;
+    choice.certificate_issuer = choice.certificates[static_cast<size_t>(p)].issuer;
+  } else {
+    // No certificate to name (none found, or PEAP without a trusted root): what the list said.
+    choice.certificate_subject = kNotFound;
+    choice.certificate_issuer = kNotFound;
+  }
+  choice.certificate_index = p;
+  page_.SetConfigured(true);
+  EndDialog(kIdOk);
+}
+
+void CDot1xSettingDlg::OnCancel() {
+  page_.SetConfigured(false);
+  EndDialog(kIdCancel);
+}
+
+}  // namespace wlan
