@@ -91,9 +91,11 @@ def script_for(world, fault, export, rng):
 
 
 def run_one(driver, path, limit):
+    driver = os.path.abspath(driver)
     try:
+        # The 802.1X stand-in writes its certificate files into the current folder.
         done = subprocess.run([driver, "--output-dir", os.path.dirname(path), path], capture_output=True,
-                              text=True, timeout=limit)
+                              text=True, timeout=limit, cwd=os.path.dirname(path))
     except subprocess.TimeoutExpired:
         return "hung", "no end within %d s of real time" % limit
     if done.returncode in (0, 1):
