@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "store/hex_text.h"
 #include "store/value_schema.h"
@@ -154,8 +157,6 @@ int ApplyLiveRecord(AdapterAccess& a) {
   return 0;
 }
 
-static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_network);
-
 void SendThrowAwaySSID(AdapterAccess& a) {
   if (!a.lib.SetWL_SSID) return;
   auto throw_away = ThrowAwaySSID(static_cast<uint32_t>(a.clock.UtcSecond()));
@@ -170,21 +171,57 @@ void ResetLiveWEPKeys(AdapterAccess& a) {
   }
 }
 
-int ApplyRecordLeavingNetwork(AdapterAccess& a, ProfileSettings& record) {
-  return ApplyRecordWith(a, record, true);
+namespace {
+
+// Every live value a record application may write, as it stands now.
+std::vector<std::pair<std::string, std::string>> LiveValuesOfRecord(AdapterAccess& a, int mode) {
+  // A record application writes the values a profile carries.
+  std::vector<std::string> names;
+  for (const StoredValue& value : StoredValues()) {
+    if (!value.InLive() || !value.InProfile()) continue;
+    if (value.kind != ValueKind::kKeySet) {
+      names.emplace_back(value.name);
+      continue;
+    }
+    for (int bits : {64, 128, 256}) {
+      for (int index = 0; index < 4; ++index) names.push_back(WEPKeyValueName(bits, index));
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> values;
+  for (std::string& name : names) {
+    std::string text = a.store.ReadLiveText(mode, name);
+    values.emplace_back(std::move(name), std::move(text));
+  }
+  return values;
 }
 
-int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
-  return ApplyRecordWith(a, r, false);
+void RestoreLiveValues(AdapterAccess& a, int mode, std::vector<std::pair<std::string, std::string>>& values) {
+  for (auto& [name, text] : values) {
+    if (a.store.ReadLiveText(mode, name) != text) a.store.WriteLiveText(mode, name, text);
+    std::fill(text.begin(), text.end(), '\0');  // keys and passphrases among them
+  }
 }
 
-static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_network) {
-  RecordKeyFormat(a, r.RadioHexString);
-  ApplyPowerSaveMode(a, r.PowerSaveMode);
-  ApplyFragmentationThreshold(a, r.FragmentationThreshold);
-  ApplyRTSThreshold(a, r.RTSThreshold);
-  ApplyPreambleMode(a, r.PreambleMode);
-  ApplyAuthenticationMode(a, r.AuthenticationMode);
+// The adapter's part of a record, in its fixed order; false at the first setter the adapter refuses.
+bool ApplyRecordSetters(AdapterAccess& a, ProfileSettings& r, bool leave_network) {
+  // A value a profile lacks (another tool wrote it) or holds out of range is repaired as the live record's
+  // would be, rather than refused by the adapter and the whole profile with it.
+  auto repair = [&](std::string_view name, int& value) {
+    value = StoredValueNamed(name).RepairedForApply(a.Mode(), value);
+  };
+  repair("PowerSaveMode", r.PowerSaveMode);
+  repair("FragmentationThreshold", r.FragmentationThreshold);
+  repair("RTSThreshold", r.RTSThreshold);
+  repair("PreambleMode", r.PreambleMode);
+  repair("AuthenticationMode", r.AuthenticationMode);
+  repair("WEPStatus", r.WEPStatus);
+  repair("Channel", r.Channel);
+  repair("NetworkType", r.NetworkType);
+  if (ApplyPowerSaveMode(a, r.PowerSaveMode) != 0 ||
+      ApplyFragmentationThreshold(a, r.FragmentationThreshold) != 0 ||
+      ApplyRTSThreshold(a, r.RTSThreshold) != 0 || ApplyPreambleMode(a, r.PreambleMode) != 0 ||
+      ApplyAuthenticationMode(a, r.AuthenticationMode) != 0)
+    return false;
   if (r.WEPKeyLength != 64 && r.WEPKeyLength != 128 && r.WEPKeyLength != 256) r.WEPKeyLength = 64;
   for (int index = 0; index < 4; ++index) {
     const std::string& text = r.WEPKeys[index];
@@ -207,16 +244,33 @@ static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_netw
     }
     std::array<uint8_t, kMaxKeyBytes> key{};
     HexTextToBytes(text, std::span<uint8_t>(key).first(KeyBytesForBits(r.WEPKeyLength)));
-    ApplyWEPKey(a, index, length_class, index == r.WEPDefaultKeyId, key);
+    const int result = ApplyWEPKey(a, index, length_class, index == r.WEPDefaultKeyId, key);
+    key.fill(0);
+    if (result != 0) return false;
   }
-  ApplyWEPStatus(a, r.WEPStatus);
-  ApplyChannel(a, r.Channel);
-  ApplyNetworkType(a, r.NetworkType);
+  if (ApplyWEPStatus(a, r.WEPStatus) != 0 || ApplyChannel(a, r.Channel) != 0 ||
+      ApplyNetworkType(a, r.NetworkType) != 0)
+    return false;
   r.SSID = Trimmed(r.SSID);
   if (leave_network) SendThrowAwaySSID(a);
-  ApplySSID(a, Bytes(r.SSID));
+  return ApplySSID(a, Bytes(r.SSID)) == 0;
+}
 
+}  // namespace
+
+static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_network) {
   const int mode = a.Mode();
+  auto before = LiveValuesOfRecord(a, mode);
+  if (!ApplyRecordSetters(a, r, leave_network)) {
+    // Half applied is not applied: the live record goes back to the profile it held, whole, and the adapter
+    // is given that record again so that the two agree.
+    RestoreLiveValues(a, mode, before);
+    // Only to an adapter still there (the tick's test): a vanished one gets no settings and no worker.
+    if (a.lib.QueryWL_DriverVersion && a.lib.QueryWL_DriverVersion(&a.handle) != -1) ApplyLiveRecord(a);
+    return -1;
+  }
+  for (auto& value : before) std::fill(value.second.begin(), value.second.end(), '\0');
+  RecordKeyFormat(a, r.RadioHexString);
   a.store.WriteLiveInt(mode, "Dot1xProtocol", r.Dot1xProtocol);
   a.store.WriteLiveText(mode, "Dot1xPassphrase", r.Dot1xPassphrase);
   a.store.WriteLiveInt(mode, "Dot1xPassphraseFormat", r.Dot1xPassphraseFormat);
@@ -227,6 +281,14 @@ static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_netw
   a.store.WriteLiveInt(mode, "Dot1xRC4WEP", r.Dot1xRC4WEP);
   StartWorker(a, r.AuthenticationMode, r.WEPStatus, r.Dot1xRC4WEP, 0);
   return 0;
+}
+
+int ApplyRecordLeavingNetwork(AdapterAccess& a, ProfileSettings& record) {
+  return ApplyRecordWith(a, record, true);
+}
+
+int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
+  return ApplyRecordWith(a, r, false);
 }
 
 void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index) {

@@ -9,7 +9,8 @@ namespace wlan {
 // Repairs out-of-range live values as it goes; starts the supplicant worker when the settings need it.
 int ApplyLiveRecord(AdapterAccess& a);
 // Applies a record as it stands (its Channel holds the channel number); trims the record's SSID and repairs
-// its key length.
+// its key length. All or nothing: when the adapter refuses a setter the live record is put back as it was,
+// applied to the adapter again, and -1 returned.
 int ApplyRecord(AdapterAccess& a, ProfileSettings& record);
 // ApplyRecord that first makes the adapter leave its network with a throw-away SSID, as a new profile is
 // applied.

@@ -88,15 +88,41 @@ bool AdapterDiscovery::OpenAdapter() {
   if (!lib.KvOpenAdapter || lib.KvOpenAdapter(&a_.handle) == 0) return false;
   state_.adapter_open = true;
   a_.clock.SleepMs(1000);
-  const int mode = lib.QueryWL_OperationMode_STA_AP ? lib.QueryWL_OperationMode_STA_AP(&a_.handle) : 0;
+  int mode = QueryOperationMode();
+  for (int query = 1; mode == -1 && query < kOperationModeQueries; ++query) {
+    a_.clock.SleepMs(kOperationModeRetryMs);
+    mode = QueryOperationMode();
+  }
+  state_.operation_mode_known = mode != -1;
+  StartInMode(mode);
+  return true;
+}
+
+int AdapterDiscovery::QueryOperationMode() {
+  if (!a_.lib.QueryWL_OperationMode_STA_AP) return kStationMode;
+  const int mode = a_.lib.QueryWL_OperationMode_STA_AP(&a_.handle);
+  return mode < 0 ? -1 : mode;
+}
+
+void AdapterDiscovery::StartInMode(int mode) {
   a_.operating_mode = mode == kAccessPointMode ? kAccessPointMode : kStationMode;
   if (events_.RefreshCoexistence() != 1) ApplyLiveRecord(a_);
   if (a_.Mode() == kAccessPointMode) events_.CheckAccessPointSettings();
+}
+
+bool AdapterDiscovery::RecheckOperationMode() {
+  if (!state_.adapter_open || state_.operation_mode_known) return false;
+  const int mode = QueryOperationMode();
+  if (mode == -1) return false;
+  state_.operation_mode_known = true;
+  if (mode != kAccessPointMode) return false;
+  StartInMode(mode);
   return true;
 }
 
 void AdapterDiscovery::CloseAdapter() {
   state_.adapter_open = false;
+  state_.operation_mode_known = true;
   if (a_.lib.KvCloseAdapter) a_.lib.KvCloseAdapter(&a_.handle);
   // A library need not reset a closed record; a stale handle would pass for an open adapter.
   a_.handle.handle = -1;

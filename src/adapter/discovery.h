@@ -31,7 +31,14 @@ struct DiscoveryState {
   int pcmcia_countdown = 0;
   std::vector<NICAdapterEntry> found;
   int usb_mode = -1;  // -1 unknown, 0 USB 1.1 port, 1 high speed, 2 warning shown
+  // False while the open adapter has not answered the operation-mode query: it runs as a station meanwhile.
+  bool operation_mode_known = true;
 };
+
+// The operation-mode query at opening is asked this many times, this far apart, before the adapter is taken
+// for a station; each tick asks again until it answers.
+inline constexpr int kOperationModeQueries = 3;
+inline constexpr uint32_t kOperationModeRetryMs = 100;
 
 class AdapterDiscovery {
  public:
@@ -47,6 +54,9 @@ class AdapterDiscovery {
   bool OpenAdapter();
   // The adapter is gone: closes the record and leaves no adapter open.
   void CloseAdapter();
+  // While the open adapter's operation mode is unknown, asks once more; an adapter that turns out to be an
+  // access point is run as one from then on (its record applied, its settings checked). True when it was.
+  bool RecheckOperationMode();
   // 1 high-speed USB, 0 USB 1.1 (also when the property cannot be read), -1 the adapter cannot be opened.
   int QueryUSBMode();
   // One tick of the PCMCIA start-up delay; true while the tick must end here.
@@ -64,6 +74,10 @@ class AdapterDiscovery {
   std::span<const std::string> matching_ids_;
   DiscoveryEvents& events_;
   DiscoveryState& state_;
+
+  // -1 while the adapter gives no answer.
+  int QueryOperationMode();
+  void StartInMode(int mode);
 };
 
 }  // namespace wlan

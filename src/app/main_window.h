@@ -39,6 +39,9 @@ class MainWindow {
   // The window itself: shown and hidden, posted to, the owner of message boxes.
   virtual CWnd& Window() = 0;
   virtual bool RadioOn() const = 0;
+  // An adapter has just been opened: the user's radio choice is applied to it again, so that the button, the
+  // status and the tray agree with it.
+  virtual void ApplyRadioChoice() = 0;
 
   // The tray routine: adds, modifies or removes the icon; the tip is cut to 127 characters.
   virtual bool TrayIcon(std::string_view tip, int picture, TrayAction action) = 0;

@@ -123,7 +123,14 @@ void VirtualClock::WaitSettled(std::unique_lock<std::mutex>& lock) {
     std::ostringstream message;
     message << running_ << " participant(s) kept running for " << stall_limit_.count()
             << " ms of real time at virtual time " << now_ms_
-            << " ms; a participant must sleep, go idle or end for time to move";
+            << " ms; a participant must sleep, go idle or end for time to move. Running:";
+    // Spawned threads not registered yet have no entry; the ones that have are named by how they came.
+    for (const auto& [id, thread] : threads_) {
+      if (thread.state != State::kRunning) continue;
+      message << " the " << (thread.spawned ? "thread started" : "participant that joined") << " at "
+              << thread.joined_ms << " ms;";
+    }
+    if (unadopted_ > 0) message << " " << unadopted_ << " thread(s) started but not yet running;";
     Fail(message.str());
   }
 }
@@ -183,6 +190,10 @@ void VirtualClock::Register(std::thread::id id, bool spawned) {
   if (id == driver_) Fail("the driver cannot take part as a participant");
   auto [it, inserted] = threads_.try_emplace(id);
   ++it->second.depth;
+  if (inserted) {
+    it->second.spawned = spawned;
+    it->second.joined_ms = now_ms_;
+  }
   if (spawned) {
     --unadopted_;  // Spawn counted it running already
   } else if (inserted) {

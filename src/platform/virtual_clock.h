@@ -111,6 +111,8 @@ class VirtualClock final : public Clock {
     uint64_t deadline = 0;
     const void* channel = nullptr;
     int depth = 0;
+    bool spawned = false;    // started through Spawn, else a thread that joined as a participant
+    uint64_t joined_ms = 0;  // virtual time when it began taking part
   };
 
   void Register(std::thread::id id, bool spawned);

@@ -95,6 +95,11 @@ bool SupplicantWorker::Associated() {
   return a_.lib.QueryWL_ConnectState && a_.lib.QueryWL_ConnectState(&a_.handle) == 0;
 }
 
+void SupplicantWorker::PaceStep(uint64_t started) {
+  const uint64_t elapsed = a_.clock.NowMs() - started;
+  if (elapsed < kMinStepMs) a_.clock.SleepMs(static_cast<uint32_t>(kMinStepMs - elapsed));
+}
+
 void SupplicantWorker::Rejoin() {
   const int mode = a_.Mode();
   std::string ssid = a_.store.ReadLiveText(mode, "SSID").substr(0, kMaxSSIDLength);
@@ -248,8 +253,11 @@ void SupplicantWorker::RunLoop(Run run, const LiveValues& live, bool tls, const 
       dot1x_->do_eapol_init(&a_.handle, 0, own_mac.data(), bssid.data(), &config);
       DiscardPrivateKey();
       bool authenticated = false;
-      for (int calls = 0; running_ && calls < kEapRunCalls && !authenticated; ++calls)
+      for (int calls = 0; running_ && calls < kEapRunCalls && !authenticated; ++calls) {
+        const uint64_t started = a_.clock.NowMs();
         authenticated = dot1x_->do_eapol_run() != 0;
+        if (!authenticated) PaceStep(started);
+      }
       dot1x_->do_eapol_halt();
       if (!running_) break;
       if (!authenticated) {
@@ -294,11 +302,13 @@ void SupplicantWorker::RunLoop(Run run, const LiveValues& live, bool tls, const 
     dot1x_->do_key_negotiation_init(&a_.handle, &context);
     if (!eap) dot1x_->do_eapol_start(bssid.data(), own_mac.data());
     while (running_) {
+      const uint64_t started = a_.clock.NowMs();
       dot1x_->do_key_negotiation_run(&context);
       if (!Associated()) {
         Rejoin();
         break;
       }
+      PaceStep(started);
     }
   }
   if (library_used) dot1x_->Shutdown_Dot1x_Module();

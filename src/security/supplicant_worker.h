@@ -42,6 +42,10 @@ inline constexpr char kExportKeyMessage[] =
 inline constexpr int kLinkWaits = 50;
 inline constexpr uint32_t kLinkWaitMs = 100;
 inline constexpr int kEapRunCalls = 402;
+// The shortest time one step of the 802.1X library (an EAP run call, a key negotiation step) takes: a step
+// that comes back sooner is waited out, so that no state of the worker's loop retries faster than ten times a
+// second, whatever the library or the adapter answer.
+inline constexpr uint32_t kMinStepMs = 100;
 inline constexpr size_t kPmkCacheEntries = 16;
 inline constexpr size_t kAssociationInfoSize = 1000;
 // Room the read-element callback may fill: id, length, a body of up to 255 bytes and a zero byte.
@@ -80,6 +84,8 @@ class SupplicantWorker : public SupplicantControl {
                const std::array<uint8_t, 32>& psk);
   void Rejoin();
   bool Associated();
+  // Sleeps what is left of kMinStepMs since started.
+  void PaceStep(uint64_t started);
   bool PrepareCertificates(const LiveValues& live, bool tls);
   void DiscardPrivateKey();
   void FillConfig(Dot1xConfig& config, const LiveValues& live, bool tls) const;

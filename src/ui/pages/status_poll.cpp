@@ -264,6 +264,7 @@ StatusPoll::TickEnd StatusPoll::AdapterPresentSteps() {
     discovery_->CloseAdapter();
     return TickEnd::kEnd;
   }
+  discovery_->RecheckOperationMode();
   MainWindow* main = Main();
   if (main && !main->TrayIconPresent()) {
     main->TrayIcon(ctx_.title, res::kIconProgram, TrayAction::kAdd);
@@ -282,6 +283,7 @@ StatusPoll::TickEnd StatusPoll::AdapterAbsentSteps() {
     if (main && main->TrayIconPresent()) main->TrayIcon("", res::kIconSignalRed, TrayAction::kDelete);
     return TickEnd::kEnd;
   }
+  if (MainWindow* main = Main()) main->ApplyRadioChoice();
   return TickEnd::kGoOn;
 }
 
@@ -308,8 +310,10 @@ StatusPoll::TickEnd StatusPoll::CoexistenceSteps() {
   RefreshCoexistenceState();
   if (coexistence_ != 1) return TickEnd::kGoOn;
 
-  // The system's service has just taken the adapter over.
+  // The system's service has just taken the adapter over: the tray no longer shows a link, as after the
+  // menu's switch.
   AdapterLostProcedure();
+  if (MainWindow* main = Main()) main->TrayIcon(ctx_.title, res::kIconProgram, TrayAction::kModify);
   lib.SetWL_KVUseKVXOidState(Handle(), 0);
   lib.QueryWL_KVUseKVXOidState(Handle());
   if (lib.KV_GetOSVersion() == kOsVista) {

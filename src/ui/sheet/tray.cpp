@@ -148,6 +148,8 @@ void CWlanUISheet::RunTrayMenu() {
 void CWlanUISheet::ActivateProfile(uint32_t command, const std::vector<std::string>& names) {
   size_t index = command - kCmdFirstProfile;
   if (index >= names.size() || names[index].empty()) return;
+  // The adapter went while the menu was open: there is nothing to apply the profile to.
+  if (!ctx_.AdapterOpen()) return;
   if (ctx_.store.FindProfile(names[index]) != 0) return;
   ProfileSettings record;
   if (ctx_.store.ReadProfileToApply(record) != 0) return;

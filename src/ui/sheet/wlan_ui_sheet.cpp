@@ -218,30 +218,41 @@ void CWlanUISheet::OnSelectEmptyNode(int) {
   SetActivePage(kGeneralPageIndex);
 }
 
+bool CWlanUISheet::SwitchRadioOff() {
+  SendVendorCommand80(ctx_.Access());
+  SendVendorCommand80(ctx_.Access());
+  ctx_.ports.clock.SleepMs(50);
+  return ctx_.Lib().SetWL_KVRadioState(&ctx_.handle, 0) != -1;
+}
+
+void CWlanUISheet::ShowRadio(bool on) {
+  radio_button_.SetWindowText(on ? "Radio ON" : "Radio OFF");
+  radio_button_.SetBitmap(on ? res::kBmpRadioOn : res::kBmpRadioOff);
+  radio_on_ = on;
+}
+
 void CWlanUISheet::ToggleRadio() {
-  const AdapterLibrary& lib = ctx_.Lib();
   if (radio_on_) {
-    SendVendorCommand80(ctx_.Access());
-    SendVendorCommand80(ctx_.Access());
-    ctx_.ports.clock.SleepMs(50);
-    if (lib.SetWL_KVRadioState(&ctx_.handle, 0) == -1) {
+    if (!SwitchRadioOff()) {
       MessageBox("Radio can't be disabled!", std::nullopt, kMbOk);
       return;
     }
-    radio_button_.SetWindowText("Radio OFF");
-    radio_button_.SetBitmap(res::kBmpRadioOff);
-    radio_on_ = false;
+    ShowRadio(false);
     return;
   }
-  if (lib.SetWL_KVRadioState(&ctx_.handle, 1) == -1) {
+  if (ctx_.Lib().SetWL_KVRadioState(&ctx_.handle, 1) == -1) {
     MessageBox("Radio can't be enabled!", std::nullopt, kMbOk);
     return;
   }
-  radio_button_.SetWindowText("Radio ON");
-  radio_button_.SetBitmap(res::kBmpRadioOn);
-  radio_on_ = true;
+  ShowRadio(true);
   ApplyLiveRecord(ctx_.Access());
   ctx_.ports.clock.SleepMs(100);
+}
+
+void CWlanUISheet::ApplyRadioChoice() {
+  // An adapter comes up with its radio on. Nobody pressed the button, so a refusal asks nothing: the button
+  // shows the radio on, as the adapter has it.
+  if (!radio_on_ && !SwitchRadioOff()) ShowRadio(true);
 }
 
 void CWlanUISheet::ShowHelp() {

@@ -46,6 +46,7 @@ class CWlanUISheet : public CTreePropSheet, public MainWindow {
   // MainWindow.
   CWnd& Window() override { return *this; }
   bool RadioOn() const override { return radio_on_; }
+  void ApplyRadioChoice() override;
   bool TrayIcon(std::string_view tip, int picture, TrayAction action) override;
   bool TrayIconPresent() const override { return tray_present_; }
   void ShowProcedure() override;
@@ -81,6 +82,9 @@ class CWlanUISheet : public CTreePropSheet, public MainWindow {
   void ActivateProfile(uint32_t command, const std::vector<std::string>& names);
   void OpenFromTray();
   void ToggleRadio();
+  // The vendor command twice, a wait, the radio off; false when the adapter refuses.
+  bool SwitchRadioOff();
+  void ShowRadio(bool on);
   void ShowHelp();
   void Shutdown();
   int ServiceControls();

@@ -400,10 +400,14 @@ TEST_F(VirtualClockDeathTest, ParticipantThatNeverSettlesAbortsTheAdvance) {
         VirtualClock clock;
         clock.SetStallLimit(std::chrono::milliseconds(50));
         std::promise<void> never;
-        auto stuck = clock.Spawn([&] { never.get_future().wait(); });
-        clock.AdvanceBy(1);
+        // It sleeps first, so it has taken part before it gets stuck and the message can name it.
+        auto stuck = clock.Spawn([&] {
+          clock.SleepMs(5);
+          never.get_future().wait();
+        });
+        clock.AdvanceBy(10);
       },
-      "kept running");
+      "kept running for 50 ms of real time at virtual time 5 ms.*Running: the thread started at 0 ms;");
 }
 
 TEST_F(VirtualClockDeathTest, MisuseFailsLoudly) {

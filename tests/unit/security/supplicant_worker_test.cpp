@@ -262,7 +262,8 @@ TEST_F(SupplicantWorkerTest, PmkCacheServesAReturningAccessPoint) {
     };
     fake_.bssid[5] = 0;
     worker.StartSupplicantWorker();
-    clock_.AdvanceBy(static_cast<uint64_t>(distinct + 2) * 200);
+    // Each roam is at least one paced key negotiation step and one EAP run.
+    clock_.AdvanceBy(static_cast<uint64_t>(distinct + 2) * 400);
     worker.StopSupplicantWorker();
     return dot1x.contexts;
   };
@@ -313,7 +314,7 @@ TEST_F(SupplicantWorkerTest, DynamicWepInstallsWepKeys) {
     had_reader = context.read_element != nullptr;
     context.install_key(nullptr, key, 5, 1, kKeyKindPairwise);
   };
-  RunFor(150);
+  RunFor(1000);
   EXPECT_FALSE(had_reader) << "the PEAP run with dynamic WEP keys reads no element";
   auto writes = fake_.CallsOf({"WriteOid"});
   ASSERT_FALSE(writes.empty());

@@ -102,8 +102,9 @@ TEST_F(HeadlessTest, ASleepOnTheUserInterfaceThreadDelaysTimersAsABlockedThreadW
   ticker.SetTimer(1, 100);
   ticker.SetTimer(2, 150);
   backend_.Advance(600);
-  // Timers due during the sleep fire once when it ends; their next period counts from then.
-  EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t2@350", "t1@350", "t1@450", "t2@500", "t1@550"}));
+  // Timers due during the sleep fire once when it ends and their next period counts from then; the one whose
+  // handler slept is next due a period after that handler's end.
+  EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t2@350", "t1@450", "t2@500", "t1@550"}));
 }
 
 TEST_F(HeadlessTest, AnAdvanceEndsOnlyWhenNoTimerIsDue) {
@@ -119,7 +120,52 @@ TEST_F(HeadlessTest, AnAdvanceEndsOnlyWhenNoTimerIsDue) {
   ticker.SetTimer(2, 300);
   backend_.Advance(200);
   EXPECT_EQ(clock_.NowMs(), 600u);
-  EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t1@600", "t2@600"}));
+  EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t2@600"}));
+  ASSERT_EQ(backend_.Timers().size(), 2u);
+  EXPECT_EQ(backend_.Timers()[0].due_ms, 700u) << "a period after the long handler's end";
+}
+
+TEST_F(HeadlessTest, InputWaitingComesBeforeATimerThatIsDue) {
+  Ticker ticker(ui_, journal_, clock_);
+  ticker.NoteMessages(1);
+  ticker.HandleMessage(kWmUser + 5, [&](WParam, LParam) -> LResult {
+    ticker.Note("slow");
+    clock_.SleepMs(150);  // the timer falls due meanwhile
+    return 0;
+  });
+  ticker.SetTimer(2, 120);
+  backend_.Queue(Input::Message(On(ticker), kWmUser + 5, 0, 0));
+  backend_.Queue(Input::Message(On(ticker), kWmUser + 0, 0, 0));
+  backend_.RunUntilIdle();
+  EXPECT_EQ(journal_.Take(), (Lines{"slow@0", "m0@150", "t2@150"}));
+}
+
+TEST_F(HeadlessTest, TimerHandlersThatLastTheirPeriodLeaveInputItsTurn) {
+  struct Case {
+    const char* name;
+    uint32_t handler_ms;
+    uint64_t next_due_ms;  // after the tick at 100
+  };
+  // A handler shorter than its period keeps the cadence; a longer one pushes the next run past its end.
+  const Case cases[] = {{"just under", 99, 200}, {"a period", 100, 300}, {"longer", 150, 350}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t start = clock_.NowMs();
+    Ticker ticker(ui_, journal_, clock_, "Busy");
+    ticker.NoteMessages(1);
+    ticker.on_timer = [&](uint32_t) { clock_.SleepMs(c.handler_ms); };
+    ticker.SetTimer(3, 100);
+    backend_.Advance(100);
+    ASSERT_EQ(backend_.Timers().size(), 1u);
+    EXPECT_EQ(backend_.Timers()[0].due_ms - start, c.next_due_ms);
+    // The input after the advance is taken with the handler's time behind it, before any further tick.
+    backend_.Queue(Input::Message(On(ticker), kWmUser + 0, 0, 0));
+    backend_.Advance(1000);
+    std::vector<std::string> lines = journal_.Take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "m0@" + std::to_string(start + 100 + c.handler_ms));
+    ticker.KillTimer(3);
+  }
 }
 
 class HeadlessDeathTest : public HeadlessTest {
@@ -127,29 +173,16 @@ class HeadlessDeathTest : public HeadlessTest {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(HeadlessDeathTest, TimerHandlersThatLastTheirPeriodFailTheRunAtOnce) {
-  struct Case {
-    const char* name;
-    uint32_t handler_ms;
-    bool hangs;
+TEST_F(HeadlessDeathTest, TimersThatTakeTurnsWithoutInputFailTheRunAtOnce) {
+  // Each handler lasts its period, so the other timer is always due when one ends: no input could ever come.
+  auto run = [&] {
+    Ticker ticker(ui_, journal_, clock_, "Busy");
+    ticker.on_timer = [&](uint32_t) { clock_.SleepMs(100); };
+    ticker.SetTimer(3, 100);
+    ticker.SetTimer(4, 100);
+    backend_.Advance(100);
   };
-  const Case cases[] = {{"a period", 100, true}, {"longer", 150, true}, {"just under", 99, false}};
-  for (const Case& c : cases) {
-    auto run = [&] {
-      Ticker ticker(ui_, journal_, clock_, "Busy");
-      ticker.on_timer = [&](uint32_t) { clock_.SleepMs(c.handler_ms); };
-      ticker.SetTimer(3, 100);
-      backend_.Advance(1000);
-      ticker.KillTimer(3);
-    };
-    if (c.hangs) {
-      EXPECT_DEATH(run(), "timer 3 of \"Busy\" fired 100 times in a row .* the program never waits for input")
-          << c.name;
-    } else {
-      run();
-      EXPECT_EQ(clock_.NowMs(), 1099u) << c.name;  // the last tick, at 1000, lasted 99 ms
-    }
-  }
+  EXPECT_DEATH(run(), "timer 4 of \"Busy\" fired 100 times in a row .* the program never waits for input");
 }
 
 TEST_F(HeadlessTest, TimerPeriodsBelowTenMillisecondsAreTen) {

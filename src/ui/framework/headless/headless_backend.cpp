@@ -256,6 +256,38 @@ void HeadlessBackend::Step() {
   }
 }
 
+void HeadlessBackend::Fire(Timer& timer, uint64_t now) {
+  CWnd* window = timer.window;
+  const uint32_t id = timer.id;
+  const uint32_t period = timer.period;
+  const uint64_t serial = timer.serial;
+  // Due again a period on, also for modal loops the handler runs; a late timer fires once, not once per
+  // period it missed.
+  timer.due = SaturatingAdd(now, period);
+  window->SendMessage(kWmTimer, id, 0);
+  const uint64_t end = clock_.NowMs();
+  if (end < SaturatingAdd(now, period)) {
+    late_timer_runs_ = 0;
+    return;
+  }
+  // The handler lasted its period: the next one counts from its end, so input always gets a turn between
+  // two runs of it. A timer the handler killed or set again is left as it is now.
+  auto same = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) {
+    return t.window == window && t.id == id && t.serial == serial;
+  });
+  if (same != timers_.end()) same->due = std::max(same->due, SaturatingAdd(end, period));
+  if (++late_timer_runs_ >= kLateTimerLimit) {
+    std::string caption = window->IsWindow() ? window->GetWindowText() : std::string("a gone window");
+    std::fprintf(
+        stderr,
+        "headless UI: timer %u of \"%s\" fired %u times in a row up to %llu ms, each handler lasting "
+        "its period (%u ms) or longer, with no input taken and no time passing between them: the "
+        "program never waits for input\n",
+        id, caption.c_str(), kLateTimerLimit, static_cast<unsigned long long>(end), period);
+    std::abort();
+  }
+}
+
 void HeadlessBackend::Run(Wait& wait) {
   waits_.push_back(&wait);
   // The end of the advance this loop took from the queue; none while has_target is false.
@@ -271,26 +303,12 @@ void HeadlessBackend::Run(Wait& wait) {
       continue;
     }
     uint64_t now = clock_.NowMs();
-    if (Timer* timer = EarliestDue(now)) {
-      CWnd* window = timer->window;
-      uint32_t id = timer->id;
-      uint32_t period = timer->period;
-      timer->due = SaturatingAdd(now, period);
-      window->SendMessage(kWmTimer, id, 0);
-      if (clock_.NowMs() < SaturatingAdd(now, period)) {
-        late_timer_runs_ = 0;
-      } else if (++late_timer_runs_ >= kLateTimerLimit) {
-        std::string caption = window->IsWindow() ? window->GetWindowText() : std::string("a gone window");
-        std::fprintf(
-            stderr,
-            "headless UI: timer %u of \"%s\" fired %u times in a row up to %llu ms, each handler lasting "
-            "its period (%u ms) or longer: the program never waits for input\n",
-            id, caption.c_str(), kLateTimerLimit, static_cast<unsigned long long>(clock_.NowMs()), period);
-        std::abort();
-      }
-      continue;
-    }
+    // While an advance runs, time is passing and the next input has not come yet: timers fire on the way.
     if (has_target) {
+      if (Timer* timer = EarliestDue(now)) {
+        Fire(*timer, now);
+        continue;
+      }
       if (now < target) {
         clock_.AdvanceTo(std::min(target, NextDue()));
         Progress();
@@ -309,6 +327,11 @@ void HeadlessBackend::Run(Wait& wait) {
       } else {
         Apply(input);
       }
+      continue;
+    }
+    // As WM_TIMER, a timer message is made only when nothing else is queued.
+    if (Timer* timer = EarliestDue(now)) {
+      Fire(*timer, now);
       continue;
     }
     if (wait.kind == WaitKind::kTop) break;
@@ -625,10 +648,12 @@ bool HeadlessBackend::SetTimer(CWnd& wnd, uint32_t id, uint32_t elapse_ms) {
     if (timer.window == &wnd && timer.id == id) {
       timer.period = elapse_ms;
       timer.due = due;
+      timer.serial = timer_order_++;
       return true;
     }
   }
-  timers_.push_back({&wnd, id, elapse_ms, due, timer_order_++});
+  timers_.push_back({&wnd, id, elapse_ms, due, timer_order_, timer_order_});
+  ++timer_order_;
   return true;
 }
 

@@ -3,10 +3,11 @@
 // a script that queues "click OK" before the code that opens a dialog runs deterministically.
 //
 // The loop, at every step: a modal wait that has ended returns; else the oldest posted message is delivered;
-// else the earliest timer that is due (due time, then the order timers were set) fires; else time moves
-// towards the target of the running "advance" (to the next timer or the target); else the next input is
-// taken. A timer due several times while the thread was busy (a handler that slept) fires once, and its next
-// period counts from then.
+// else, while an "advance" runs, the earliest due timer fires (due time, then the order timers were set) or
+// time moves towards the advance's target (to the next timer or the target); else the next input is taken;
+// else, with nothing else queued (as Windows makes WM_TIMER), the earliest due timer fires. A timer due
+// several times while the thread was busy fires once; when its handler lasted its period, its next period
+// counts from the handler's end, so input always gets a turn.
 #pragma once
 
 #include <condition_variable>
@@ -151,8 +152,8 @@ class HeadlessBackend final : public UiBackend {
   // A bound on messages handled at one moment with no input taken: a handler that keeps posting to itself
   // fails the run instead of hanging it.
   static constexpr uint64_t kRunawayLimit = 1000000;
-  // Timer handlers in a row that each lasted their period, so that the timer was due again at once and the
-  // loop never came to input: the program hangs as a tray utility would, and the run fails at once.
+  // Timer handlers in a row that each lasted their period with no input taken and no time moved by the loop
+  // between them (timers taking turns): the program would never wait for input, and the run fails at once.
   static constexpr uint32_t kLateTimerLimit = 100;
 
   // The constructing thread is the user-interface thread and must drive clock.
@@ -234,6 +235,7 @@ class HeadlessBackend final : public UiBackend {
     uint32_t period;
     uint64_t due;
     uint64_t order;
+    uint64_t serial;  // changes when the timer is set again
   };
   struct Posted {
     CWnd* window;
@@ -243,6 +245,7 @@ class HeadlessBackend final : public UiBackend {
   };
 
   void Run(Wait& wait);
+  void Fire(Timer& timer, uint64_t now);
   bool Finished(const Wait& wait) const;
   Timer* EarliestDue(uint64_t now);
   uint64_t NextDue() const;

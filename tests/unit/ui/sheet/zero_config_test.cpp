@@ -142,8 +142,9 @@ TEST_F(ZeroConfigTest, AnAdapterArrivingUnderTheServiceAsksBeforeShowing) {
     steps.push_back([&] {
       ASSERT_TRUE(backend_.TrayIcons().empty());
       SimCommand("plug");
-      // The tick after the one that opens the adapter shows the window, asking first.
-      Advance(2000);
+      // The tick after the one that opens the adapter shows the window, asking first. The opening tick lasts
+      // its period (the adapter's wait), so the next one comes a period after its end.
+      Advance(3000);
       Queue(Input::Answer(c.answer));
     });
     steps.push_back([&] {
