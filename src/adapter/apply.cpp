@@ -154,7 +154,10 @@ int ApplyLiveRecord(AdapterAccess& a) {
   return 0;
 }
 
-int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
+namespace {
+
+// The steps of a record's application; quick connect's differ in the SSID and in when the worker starts.
+int ApplyRecordSteps(AdapterAccess& a, ProfileSettings& r, bool quick_connect) {
   RecordKeyFormat(a, r.RadioHexString);
   ApplyPowerSaveMode(a, r.PowerSaveMode);
   ApplyFragmentationThreshold(a, r.FragmentationThreshold);
@@ -188,7 +191,14 @@ int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
   ApplyWEPStatus(a, r.WEPStatus);
   ApplyChannel(a, r.Channel);
   ApplyNetworkType(a, r.NetworkType);
-  r.SSID = Trimmed(r.SSID);
+  if (quick_connect) {
+    // A found network's name is applied as the air gave it; a throw-away name first drops any association.
+    auto throw_away = ThrowAwaySSID(static_cast<uint32_t>(a.clock.UtcSecond()));
+    if (a.lib.SetWL_SSID)
+      a.lib.SetWL_SSID(&a.handle, throw_away.data(), static_cast<int32_t>(throw_away.size()));
+  } else {
+    r.SSID = Trimmed(r.SSID);
+  }
   ApplySSID(a, Bytes(r.SSID));
 
   const int mode = a.Mode();
@@ -200,8 +210,27 @@ int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
   a.store.WriteLiveText(mode, "Dot1xCertSubject", r.Dot1xCertSubject);
   a.store.WriteLiveText(mode, "Dot1xCertIssuer", r.Dot1xCertIssuer);
   a.store.WriteLiveInt(mode, "Dot1xRC4WEP", r.Dot1xRC4WEP);
-  StartWorker(a, r.AuthenticationMode, r.WEPStatus, r.Dot1xRC4WEP, 0);
+  if (!quick_connect) {
+    StartWorker(a, r.AuthenticationMode, r.WEPStatus, r.Dot1xRC4WEP, 0);
+  } else if (a.supplicant && QuickConnectNeedsSupplicant(r.AuthenticationMode, r.Dot1xRC4WEP)) {
+    a.supplicant->StartSupplicantWorker();
+  }
   return 0;
+}
+
+}  // namespace
+
+bool QuickConnectNeedsSupplicant(int authentication_mode, int rc4_wep) {
+  if (authentication_mode >= 3 && authentication_mode <= 7) return true;
+  return (authentication_mode == 0 || authentication_mode == 2) && rc4_wep == 1;
+}
+
+int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
+  return ApplyRecordSteps(a, r, false);
+}
+
+int ApplyQuickConnectRecord(AdapterAccess& a, ProfileSettings& r) {
+  return ApplyRecordSteps(a, r, true);
 }
 
 void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index) {

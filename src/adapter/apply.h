@@ -11,6 +11,11 @@ int ApplyLiveRecord(AdapterAccess& a);
 // Applies a record as it stands (its Channel holds the channel number); trims the record's SSID and repairs
 // its key length.
 int ApplyRecord(AdapterAccess& a, ProfileSettings& record);
+// ApplyRecord's steps for a quick-connect template: a throw-away SSID drops any association before the
+// record's SSID (applied whole), and the worker starts by the quick-connect rule.
+int ApplyQuickConnectRecord(AdapterAccess& a, ProfileSettings& record);
+// Quick connect's rule: WPA kinds and WPA-None, or open/automatic authentication with 802.1X WEP keys.
+bool QuickConnectNeedsSupplicant(int authentication_mode, int rc4_wep);
 // Re-sends the live WEP keys; key_index -1 takes the stored default key.
 void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index);
 

@@ -96,8 +96,8 @@ struct PageMarks {
   bool encryption_configured = false;  // the 802.1X settings dialog was opened and not cancelled
   int encryption_authentication = 0;   // the Encryption page's authentication index
   bool advanced_shown_in_profile_sheet = false;
-  // The pre-shared key text the Encryption page holds between its loads; the General and Advanced pages' Apply
-  // empties it. A secret: never logged or shown.
+  // The pre-shared key text the Encryption page holds between its loads; the General and Advanced pages'
+  // Apply empties it. A secret: never logged or shown.
   std::string preshared_key;
 };
 
@@ -124,6 +124,9 @@ class SurveyListView {
   virtual ~SurveyListView() = default;
   virtual int RowCount() const = 0;
   virtual std::string CellText(int row, int column) const = 0;
+  // After a region change: drops the found networks and their rows and starts a new scan, counted down on
+  // the 1000 ms timer.
+  virtual void RestartSurvey() = 0;
 };
 
 // What the status poll asks of the General page for its desired-rate follow-up; null until that page

@@ -84,6 +84,8 @@ class UiBackend {
   // Shows a message box and returns the button chosen (kIdOk...), 0 if none could be shown. The caption is
   // final (the framework has applied its defaults). Callable from any thread.
   virtual int MessageBox(const MessageBoxRequest& request) = 0;
+  // The system's default sound; a backend without sound makes none.
+  virtual void Beep() {}
   // Shows a popup menu and returns the command id chosen, 0 when dismissed. Items that are grayed,
   // disabled, separators or submenus cannot be chosen.
   virtual uint32_t TrackPopupMenu(const CMenu& menu, uint32_t flags, Point at, CWnd* owner) = 0;

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "resources/resource_ids.h"
+#include "ui/pages/country_page.h"
+#include "ui/pages/host_information_page.h"
 #include "ui/pages/program_page.h"
 #include "ui/pages/status_page.h"
+#include "ui/pages/version_page.h"
 
 namespace wlan {
 
@@ -13,42 +16,28 @@ class CSiteSurveyPage : public CProgramPage {
       : CProgramPage(context, res::kDlgSiteSurvey, kSiteSurveyPageIndex) {}
 };
 
-// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned network).
+// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned
+// network).
 class CGeneralPage : public CProgramPage {
  public:
   explicit CGeneralPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
       : CProgramPage(context, res::kDlgGeneral, kGeneralPageIndex, {}, target) {}
 };
 
-// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned network).
+// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned
+// network).
 class CEncryptionPage : public CProgramPage {
  public:
   explicit CEncryptionPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
       : CProgramPage(context, res::kDlgEncryption, kEncryptionPageIndex, {}, target) {}
 };
 
-// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned network).
+// Serves the main sheet (the live record) and the profile-edit sheet (the edited record or a scanned
+// network).
 class CAdvancedPage : public CProgramPage {
  public:
   explicit CAdvancedPage(AppContext& context, SettingsTarget target = SettingsTarget::Live())
       : CProgramPage(context, res::kDlgAdvanced, kAdvancedPageIndex, {}, target) {}
-};
-
-class CStatisticsPage : public CProgramPage {
- public:
-  explicit CStatisticsPage(AppContext& context)
-      : CProgramPage(context, res::kDlgHostInformation, kHostInformationPageIndex) {}
-};
-
-// The country page writes no active page index.
-class CCountrySel : public CProgramPage {
- public:
-  explicit CCountrySel(AppContext& context) : CProgramPage(context, res::kDlgCountry, -1) {}
-};
-
-class CAbout : public CProgramPage {
- public:
-  explicit CAbout(AppContext& context) : CProgramPage(context, res::kDlgVersion, kVersionPageIndex) {}
 };
 
 }  // namespace wlan

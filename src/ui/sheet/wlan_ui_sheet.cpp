@@ -5,6 +5,7 @@
 #include "resources/tray_commands.h"
 #include "ui/framework/menu.h"
 #include "ui/pages/sheet_pages.h"
+#include "ui/sheet/quick_connect.h"
 
 namespace wlan {
 namespace {
@@ -34,7 +35,8 @@ CWlanUISheet::CWlanUISheet(AppContext& context, std::string caption)
       advanced_(std::make_unique<CAdvancedPage>(context)),
       statistics_(std::make_unique<CStatisticsPage>(context)),
       country_(std::make_unique<CCountrySel>(context)),
-      about_(std::make_unique<CAbout>(context)) {
+      about_(std::make_unique<CAbout>(context)),
+      quick_connect_(std::make_unique<CQuickConnect>(context)) {
   for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{
            status_.get(), survey_.get(), general_.get(), encryption_.get(), advanced_.get(),
            statistics_.get(), country_.get(), about_.get()})
@@ -48,6 +50,7 @@ CWlanUISheet::~CWlanUISheet() {
   if (IsWindow()) DestroyWindow();
   while (GetPageCount() > 0) RemovePage(0);
   if (ctx_.main_window == this) ctx_.main_window = nullptr;
+  if (ctx_.quick_connect == quick_connect_.get()) ctx_.quick_connect = nullptr;
 }
 
 bool CWlanUISheet::OnInitDialog() {
@@ -60,6 +63,8 @@ bool CWlanUISheet::OnInitDialog() {
   CreateButtons();
   ctx_.Lib().SetWL_KVRadioState(&ctx_.handle, 1);
   ctx_.main_window = this;
+  quick_connect_->Reset();
+  ctx_.quick_connect = quick_connect_.get();
   scratch_.fill(0);
   ModifyStyle(kWsMaximizeBox, kWsMinimizeBox | kWsSysMenu);
   if (CMenu* system_menu = GetSystemMenu()) system_menu->AppendMenu(kMfString, kScMinimize, "Minimize");

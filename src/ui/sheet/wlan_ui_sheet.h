@@ -22,6 +22,7 @@ class CAdvancedPage;
 class CStatisticsPage;
 class CCountrySel;
 class CAbout;
+class CQuickConnect;
 
 // Posted at creation when the adapter library could not be loaded, so the report comes once the window
 // exists.
@@ -94,6 +95,7 @@ class CWlanUISheet : public CTreePropSheet, public MainWindow {
   std::unique_ptr<CStatisticsPage> statistics_;
   std::unique_ptr<CCountrySel> country_;
   std::unique_ptr<CAbout> about_;
+  std::unique_ptr<CQuickConnect> quick_connect_;
 
   CFlatButton radio_button_;
   CButton peer_button_;

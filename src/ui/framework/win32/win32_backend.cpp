@@ -940,6 +940,9 @@ void Win32Backend::EndModalLoop(ModalFrame& frame) {
     PostThreadMessageA(impl_->ui_thread, WM_NULL, 0, 0);
   }
 }
+void Win32Backend::Beep() {
+  ::MessageBeep(MB_OK);
+}
 
 int Win32Backend::MessageBox(const MessageBoxRequest& request) {
   HWND owner = request.owner && IsUiThread() ? HwndOf(*request.owner) : nullptr;
