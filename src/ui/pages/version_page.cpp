@@ -40,12 +40,14 @@ bool CAbout::OnInitDialog() {
   }
   utility_version_ = ctx_.ui.LoadString(res::kStrUtilityVersion);
   ReadAdapterValues();
+  just_read_ = true;
   return true;
 }
 
 bool CAbout::OnSetActive() {
   // A page first shown before the adapter was found catches up once it is there.
-  if (read_failed_ && IsWindow()) ReadAdapterValues();
+  if (read_failed_ && !just_read_ && IsWindow()) ReadAdapterValues();
+  just_read_ = false;
   return CProgramPage::OnSetActive();
 }
 

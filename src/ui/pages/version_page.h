@@ -33,6 +33,8 @@ class CAbout : public CProgramPage {
   std::string driver_version_;
   // The last read found no adapter: the next activation reads again.
   bool read_failed_ = false;
+  // The dialog has just read them: its first activation does not read again.
+  bool just_read_ = false;
 };
 
 }  // namespace wlan
