@@ -476,6 +476,9 @@ bool Runner::QueueInput(const Command& c) {
         case Op::kKey:
           input = Input::Key(std::move(target), static_cast<uint32_t>(number));
           break;
+        case Op::kHover:
+          input = Input::Hover(std::move(target));
+          break;
         case Op::kClose:
           input = Input::Close(std::move(target));
           break;

@@ -396,6 +396,12 @@ const std::map<std::string, Entry, std::less<>>& Commands() {
           if (!vk) throw LineError{"unknown key \"" + a[1].text + "\""};
           c.number = *vk;
         }}},
+      {"hover",
+       {Op::kHover,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "hover W:ID");
+          c.target = ParseTarget(a[0]);
+        }}},
       {"close", {Op::kClose, WindowInput(1, 1, "close W")}},
       {"minimize", {Op::kMinimize, WindowInput(1, 1, "minimize W")}},
       {"page",

@@ -33,6 +33,7 @@ enum class Op {
   kCheck,
   kSpin,
   kKey,
+  kHover,
   kClose,
   kMinimize,
   kPage,

@@ -93,6 +93,8 @@ class UiBackend {
   // The notification area (one owner window and id per icon).
   virtual bool NotifyIcon(NotifyIconOp op, const NotifyIconData& data) = 0;
   virtual Point CursorPos() = 0;
+  // The screen's rectangle; a backend without one has a 1024 x 768 screen.
+  virtual Rect ScreenRect() { return Rect{0, 0, 1024, 768}; }
   // Top-level windows, also of other instances of the program.
   virtual WindowId FindWindow(std::string_view caption) = 0;
   virtual bool SetForegroundWindow(WindowId window) = 0;
