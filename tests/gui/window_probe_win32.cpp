@@ -8,6 +8,9 @@
 //   window-probe text ID                     prints the text of the main window's control ID
 //   window-probe tree                        prints "first" when the selected item of the main window's tree
 //                                            is its first item, else "other"
+//   window-probe select N                    selects the Nth item of the main window's tree (every item,
+//                                            depth first, from 0), as the user picks a page
+//   window-probe hover ID                    moves the cursor over the main window's control ID
 //   window-probe tray-icons [SECONDS]        prints how many icons Wine's own notification area shows; with
 //                                            SECONDS it waits that long for one to appear
 // Exit status 0 when it did what was asked, 1 otherwise, 2 for a usage error.
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ui/framework/win32/win32_backend.h"
 
@@ -132,6 +136,42 @@ int main(int argc, char** argv) {
     if (!selected) return 1;
     std::printf("%s\n", selected == first ? "first" : "other");
     return 0;
+  }
+  if (command == "select" && argc == 3) {
+    // The Nth item of the tree, counting every item depth first, as the user picks it.
+    HWND hwnd = MainWindow();
+    HWND tree = hwnd ? FindChild(hwnd, 0, WC_TREEVIEWA) : nullptr;
+    if (!tree) return 1;
+    int wanted = std::atoi(argv[2]);
+    auto next = [tree](HTREEITEM item, UINT how) {
+      return reinterpret_cast<HTREEITEM>(
+          SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+    };
+    std::vector<HTREEITEM> items;
+    std::vector<HTREEITEM> pending = {next(nullptr, TVGN_ROOT)};
+    while (!pending.empty()) {
+      HTREEITEM item = pending.back();
+      pending.pop_back();
+      if (!item) continue;
+      items.push_back(item);
+      pending.push_back(next(item, TVGN_NEXT));
+      pending.push_back(next(item, TVGN_CHILD));
+    }
+    if (wanted < 0 || wanted >= static_cast<int>(items.size())) return 1;
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET,
+                 reinterpret_cast<LPARAM>(items[static_cast<size_t>(wanted)]));
+    return 0;
+  }
+  if (command == "hover" && argc == 3) {
+    // The cursor to the middle of the main window's control ID, and the mouse move it makes there.
+    HWND hwnd = MainWindow();
+    HWND control = hwnd ? FindChild(hwnd, std::atoi(argv[2]), nullptr) : nullptr;
+    if (!control) return 1;
+    RECT rect;
+    GetWindowRect(control, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    POINT inside{(rect.right - rect.left) / 2, (rect.bottom - rect.top) / 2};
+    return PostMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y)) ? 0 : 1;
   }
   if (command == "tray-icons" && (argc == 2 || argc == 3)) {
     auto count = [] {

@@ -75,7 +75,8 @@ void CStatisticsPage::Refresh() {
     MessageBox("Warning! Can't get host name", "Warning", kMbOk | kMbIconWarning);
   host_name_ = name;
   if (std::optional<std::vector<HostInterface>> interfaces = shell.Interfaces()) {
-    if (const HostInterface* adapter = FindAdapterInterface(*interfaces)) {
+    if (const HostInterface* adapter =
+            FindAdapterInterface(*interfaces, ctx_.config.Host_Interface_Description)) {
       ShowAddress(host_ids::kAddress, adapter->address);
       ShowAddress(host_ids::kMask, adapter->mask);
       // The system lists an interface without a gateway with an empty or an all-zero one.

@@ -17,13 +17,10 @@ namespace wlan {
 
 inline constexpr uint32_t kHostRefreshTimer = 260;
 inline constexpr uint32_t kHostRefreshMs = 1000;
-// How the adapter's driver describes its network interface; a longer description holding it also matches.
-inline constexpr char kAdapterInterfaceDescription[] =
-    "Ostrel Brightlane Wireless 54Mbps 11g Compact USB Adapter";
-
-// The first interface whose description holds the adapter's, or null.
+// The first interface whose description holds description (the adapter's, by the configuration; a longer
+// description holding it also matches), or null.
 const HostInterface* FindAdapterInterface(std::span<const HostInterface> interfaces,
-                                          std::string_view description = kAdapterInterfaceDescription);
+                                          std::string_view description);
 // "a.b.c.d" as one number, the first field in the high byte; nullopt for any other text.
 std::optional<uint32_t> DottedAddress(std::string_view text);
 // The address tool's parameter: the platform numbers 6 and 7 take the one-interface forms.

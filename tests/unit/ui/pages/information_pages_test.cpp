@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_config.h"
 #include "platform/shell.h"
 #include "ui/pages/country_page.h"
 #include "ui/pages/host_information_page.h"
@@ -85,17 +86,19 @@ TEST(HostAddressTest, DottedTexts) {
 }
 
 TEST(HostInterfaceTest, FoundByItsDescriptionAnywhereInALongerOne) {
-  const std::string ours = kAdapterInterfaceDescription;
+  const std::string ours = ProgramConfig().Host_Interface_Description;
   std::vector<HostInterface> interfaces = {
       {"{A}", "Loopback", "127.0.0.1", "255.0.0.0", ""},
       {"{B}", ours + " #2", "10.0.0.5", "255.255.255.0", "10.0.0.1"},
       {"{C}", ours, "10.0.0.6", "255.255.255.0", ""},
   };
-  const HostInterface* found = FindAdapterInterface(interfaces);
+  const HostInterface* found = FindAdapterInterface(interfaces, ours);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->name, "{B}");
+  // An empty text takes the first interface listed.
+  EXPECT_EQ(FindAdapterInterface(interfaces, "")->name, "{A}");
   interfaces.erase(interfaces.begin() + 1, interfaces.end());
-  EXPECT_EQ(FindAdapterInterface(interfaces), nullptr);
+  EXPECT_EQ(FindAdapterInterface(interfaces, ours), nullptr);
 }
 
 TEST(HostLeaseTest, ParameterByPlatformNumber) {
