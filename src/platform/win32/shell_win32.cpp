@@ -1,8 +1,9 @@
 #include "platform/win32/shell_win32.h"
 
 // winsock2.h must come before windows.h.
-#include <windows.h>
 #include <winsock2.h>
+// This needs winsock2.h first.
+#include <windows.h>
 // These need windows.h first.
 #include <iphlpapi.h>
 #include <shellapi.h>

@@ -121,15 +121,8 @@ TEST(QuickConnectGatherTest, AtMostAHundredNetworks) {
 }
 
 TEST(QuickConnectGatherTest, FromAScanKeepsA32ByteName) {
-  test::EntryFields full;
-  full.ssid = std::string(32, 'S');
-  full.rssi = -40;
-  full.frequency = 2412000;
-  test::EntryFields locked;
-  locked.ssid = "Home";
-  locked.privacy = 1;
-  locked.rssi = -100;
-  locked.frequency = 2484000;
+  const test::EntryFields full{.ssid = std::string(32, 'S'), .rssi = -40, .frequency = 2412000};
+  const test::EntryFields locked{.ssid = "Home", .privacy = 1, .rssi = -100, .frequency = 2484000};
   test::Bytes buffer = test::ScanBuffer({test::EntryBytes(full), test::EntryBytes(locked)});
   EXPECT_EQ(CandidatesFromScan(buffer),
             (std::vector<QuickCandidate>{Open(std::string(32, 'S'), 100, 1), Locked("Home", 7, 14)}));
