@@ -12,10 +12,10 @@ DialogTemplate CountryTemplate() {
   DialogItem picture = Item(WindowKind::kPicture, kStatic, "", XYWH(8, 90, 264, 40), kSsBitmap);
   picture.picture = res::kBmpCountry;
   page.items = {
-      Label(kCountryLabel, "Country Selection:", 8, 12, 90),
-      Item(WindowKind::kComboBox, kCountryList, "", XYWH(100, 10, 170, 120), kCbsDropDownList | kWsTabStop),
-      Label(kRegionLabel, "Available Channel Region:", 8, 40, 90),
-      Label(kRegion, "Factory Default", 100, 40, 100),
+      Label(kCountryLabel, "Country Selection:", 8, 12, 110),
+      Item(WindowKind::kComboBox, kCountryList, "", XYWH(120, 10, 150, 120), kCbsDropDownList | kWsTabStop),
+      Label(kRegionLabel, "Available Channel Region:", 8, 40, 110),
+      Label(kRegion, "Factory Default", 120, 40, 100),
       picture,
   };
   return page;

@@ -9,7 +9,7 @@ DialogTemplate HostInformationTemplate() {
   using namespace templates;
   using namespace host_ids;
   DialogTemplate page = Page(res::kDlgHostInformation, "Host Information");
-  constexpr int kLabelX = 20, kLabelWidth = 70, kBoxX = 100, kBoxWidth = 120;
+  constexpr int kLabelX = 20, kLabelWidth = 70, kBoxX = 100, kBoxWidth = 150;
   page.items = {
       Item(WindowKind::kGroupBox, kIpGroup, "IP Information", XYWH(8, 6, 264, 96)),
       Label(kHostNameLabel, "Host Name", kLabelX, 24, kLabelWidth),

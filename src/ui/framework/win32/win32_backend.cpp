@@ -407,16 +407,6 @@ void Win32Backend::Impl::CreateSheetWindow(CWnd& wnd) {
   HWND hwnd = CreateDialogIndirectParamA(instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
                                          OwnerOf(wnd), DialogProc, 0);
   if (!hwnd) return;
-  if (const DrawnPopup* drawing = wnd.Drawing()) {
-    const Rect& s = drawing->shape;
-    HRGN shape =
-        CreateRoundRectRgn(s.left, s.top, s.right + 1, s.bottom + 1, drawing->corner, drawing->corner);
-    if (!shape || !SetWindowRgn(hwnd, shape, FALSE)) {
-      if (shape) DeleteObject(shape);
-      DestroyWindow(hwnd);
-      return;
-    }
-  }
   Attach(hwnd, wnd);
   Prepare(hwnd, wnd);
 }
@@ -442,6 +432,16 @@ void Win32Backend::Impl::CreatePlainWindow(CWnd& wnd) {
       wnd.GetParent() ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(wnd.GetDlgCtrlID())) : nullptr, instance,
       nullptr);
   if (!hwnd) return;
+  if (const DrawnPopup* drawing = wnd.Drawing()) {
+    const Rect& s = drawing->shape;
+    HRGN shape =
+        CreateRoundRectRgn(s.left, s.top, s.right + 1, s.bottom + 1, drawing->corner, drawing->corner);
+    if (!shape || !SetWindowRgn(hwnd, shape, FALSE)) {
+      if (shape) DeleteObject(shape);
+      DestroyWindow(hwnd);
+      return;
+    }
+  }
   Attach(hwnd, wnd);
   Prepare(hwnd, wnd);
 }
