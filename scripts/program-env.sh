@@ -46,8 +46,9 @@ program_stage() {
     cp "$build/WlanUtility.exe" "$build/sim/adapter/DUDIVO.dll" "$build/sim/adapter/dot1x_dll.dll" "$dir/"
     cp "$build/window-probe.exe" "$dir/tools/"
   fi
-  # The configuration file and the language files.
-  cp sim/demo/*.INI "$dir/"
+  # The configuration file, and the language files the program ships with.
+  cp sim/demo/WlanUtility.INI "$dir/"
+  cp src/resources/lang/KVMLu.INI src/resources/lang/KVMLa.INI "$dir/"
   # The stand-in library finds its world beside itself.
   cp "$scenario" "$dir/DUDIVO.scenario"
   build/release/sim/adapter/sim-driver-keys "$scenario" >"$dir/driver-keys.reg"

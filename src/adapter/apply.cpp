@@ -173,6 +173,12 @@ void ResetLiveWEPKeys(AdapterAccess& a) {
 
 namespace {
 
+enum class RecordApplication {
+  kProfile,
+  kLeavingNetwork,  // a throw-away SSID first, as a new profile is applied
+  kQuickConnect,    // a throw-away SSID first, the SSID untrimmed, the worker by quick connect's rule
+};
+
 // Every live value a record application may write, as it stands now.
 std::vector<std::pair<std::string, std::string>> LiveValuesOfRecord(AdapterAccess& a, int mode) {
   // A record application writes the values a profile carries.
@@ -203,7 +209,7 @@ void RestoreLiveValues(AdapterAccess& a, int mode, std::vector<std::pair<std::st
 }
 
 // The adapter's part of a record, in its fixed order; false at the first setter the adapter refuses.
-bool ApplyRecordSetters(AdapterAccess& a, ProfileSettings& r, bool leave_network) {
+bool ApplyRecordSetters(AdapterAccess& a, ProfileSettings& r, RecordApplication how) {
   // A value a profile lacks (another tool wrote it) or holds out of range is repaired as the live record's
   // would be, rather than refused by the adapter and the whole profile with it.
   auto repair = [&](std::string_view name, int& value) {
@@ -251,17 +257,19 @@ bool ApplyRecordSetters(AdapterAccess& a, ProfileSettings& r, bool leave_network
   if (ApplyWEPStatus(a, r.WEPStatus) != 0 || ApplyChannel(a, r.Channel) != 0 ||
       ApplyNetworkType(a, r.NetworkType) != 0)
     return false;
-  r.SSID = Trimmed(r.SSID);
-  if (leave_network) SendThrowAwaySSID(a);
+  // A found network's name (quick connect) is applied as the air gave it.
+  if (how != RecordApplication::kQuickConnect) r.SSID = Trimmed(r.SSID);
+  // A throw-away name first drops any association.
+  if (how != RecordApplication::kProfile) SendThrowAwaySSID(a);
   return ApplySSID(a, Bytes(r.SSID)) == 0;
 }
 
 }  // namespace
 
-static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_network) {
+static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, RecordApplication how) {
   const int mode = a.Mode();
   auto before = LiveValuesOfRecord(a, mode);
-  if (!ApplyRecordSetters(a, r, leave_network)) {
+  if (!ApplyRecordSetters(a, r, how)) {
     // Half applied is not applied: the live record goes back to the profile it held, whole, and the adapter
     // is given that record again so that the two agree.
     RestoreLiveValues(a, mode, before);
@@ -279,16 +287,29 @@ static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, bool leave_netw
   a.store.WriteLiveText(mode, "Dot1xCertSubject", r.Dot1xCertSubject);
   a.store.WriteLiveText(mode, "Dot1xCertIssuer", r.Dot1xCertIssuer);
   a.store.WriteLiveInt(mode, "Dot1xRC4WEP", r.Dot1xRC4WEP);
-  StartWorker(a, r.AuthenticationMode, r.WEPStatus, r.Dot1xRC4WEP, 0);
+  if (how != RecordApplication::kQuickConnect) {
+    StartWorker(a, r.AuthenticationMode, r.WEPStatus, r.Dot1xRC4WEP, 0);
+  } else if (a.supplicant && QuickConnectNeedsSupplicant(r.AuthenticationMode, r.Dot1xRC4WEP)) {
+    a.supplicant->StartSupplicantWorker();
+  }
   return 0;
 }
 
+bool QuickConnectNeedsSupplicant(int authentication_mode, int rc4_wep) {
+  if (authentication_mode >= 3 && authentication_mode <= 7) return true;
+  return (authentication_mode == 0 || authentication_mode == 2) && rc4_wep == 1;
+}
+
 int ApplyRecordLeavingNetwork(AdapterAccess& a, ProfileSettings& record) {
-  return ApplyRecordWith(a, record, true);
+  return ApplyRecordWith(a, record, RecordApplication::kLeavingNetwork);
 }
 
 int ApplyRecord(AdapterAccess& a, ProfileSettings& r) {
-  return ApplyRecordWith(a, r, false);
+  return ApplyRecordWith(a, r, RecordApplication::kProfile);
+}
+
+int ApplyQuickConnectRecord(AdapterAccess& a, ProfileSettings& r) {
+  return ApplyRecordWith(a, r, RecordApplication::kQuickConnect);
 }
 
 void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index) {

@@ -20,6 +20,11 @@ int ApplyRecordLeavingNetwork(AdapterAccess& a, ProfileSettings& record);
 void SendThrowAwaySSID(AdapterAccess& a);
 // The placeholder key of every length and index in the live record of the current mode.
 void ResetLiveWEPKeys(AdapterAccess& a);
+// ApplyRecord's steps for a quick-connect template: a throw-away SSID drops any association before the
+// record's SSID (applied whole), and the worker starts by the quick-connect rule.
+int ApplyQuickConnectRecord(AdapterAccess& a, ProfileSettings& record);
+// Quick connect's rule: WPA kinds and WPA-None, or open/automatic authentication with 802.1X WEP keys.
+bool QuickConnectNeedsSupplicant(int authentication_mode, int rc4_wep);
 // Re-sends the live WEP keys; key_index -1 takes the stored default key.
 void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index);
 

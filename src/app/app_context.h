@@ -130,6 +130,9 @@ class SurveyListView {
   virtual std::string CellText(int row, int column) const = 0;
   // The page's profile list anew from the store (the General page's Apply saves a profile).
   virtual void RefillProfileList() {}
+  // After a region change: drops the found networks and their rows and starts a new scan, counted down on
+  // the 1000 ms timer.
+  virtual void RestartSurvey() = 0;
 };
 
 // What the status poll asks of the General page for its desired-rate follow-up; null until that page

@@ -29,6 +29,7 @@ constexpr Setting kSettings[] = {
     {kMainSection, "WPAMode", &ProgramConfig::WPAMode},
     {kMainSection, "WPA2Mode", &ProgramConfig::WPA2Mode},
     {kMainSection, "RC4WEPSupport", &ProgramConfig::RC4WEPSupport},
+    {kMainSection, "Host_Interface_Description", &ProgramConfig::Host_Interface_Description},
     {kSecuritySection, "FallbackPassphrase", &ProgramConfig::FallbackPassphrase},
     {kSecuritySection, "PrivateKeyPassword", &ProgramConfig::PrivateKeyPassword},
     {kSecuritySection, "DefaultKey", &ProgramConfig::DefaultKey},

@@ -24,6 +24,10 @@ struct ProgramConfig {
   int WPAMode = 0;
   int WPA2Mode = 0;
   int RC4WEPSupport = 0;
+  // The host information page shows the interface whose description holds this text: the one the adapter's
+  // driver gives its interface. Empty takes the first interface the system lists (the demonstration uses it
+  // to show a real interface of the machine).
+  std::string Host_Interface_Description = "Ostrel Brightlane Wireless 54Mbps 11g Compact USB Adapter";
   // Section "SECURITY": secrets the program used to carry built in, now settings with the same defaults.
   std::string FallbackPassphrase = "90817263";  // WPA passphrase used when the stored one is unusable
   std::string PrivateKeyPassword = "Torqa";     // password of the exported private-key file for EAP-TLS

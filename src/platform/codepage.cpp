@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/little_endian.h"
@@ -14,12 +15,24 @@ constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x20
                                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+struct BestFit {
+  char16_t unit;
+  uint8_t byte;
+};
+// The code page's own characters above U+00FF and the system's best-fit substitutes, as measured.
+constexpr BestFit kBestFit[] = {
+#include "platform/codepage_bestfit.inc"
+};
+static_assert(std::is_sorted(std::begin(kBestFit), std::end(kBestFit),
+                             [](const BestFit& a, const BestFit& b) { return a.unit < b.unit; }));
+
 char ToAnsi(char16_t unit) {
   if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
-  if (unit >= 0x80 && unit < 0xA0 && kHigh[unit - 0x80] == 0) return static_cast<char>(unit);
-  for (size_t i = 0; i < kHigh.size(); ++i) {
-    if (kHigh[i] != 0 && kHigh[i] == unit) return static_cast<char>(0x80 + i);
-  }
+  if (unit < 0xA0) return kHigh[unit - 0x80] == 0 ? static_cast<char>(unit) : '?';
+  const BestFit* fit =
+      std::lower_bound(std::begin(kBestFit), std::end(kBestFit), unit,
+                       [](const BestFit& entry, char16_t wanted) { return entry.unit < wanted; });
+  if (fit != std::end(kBestFit) && fit->unit == unit) return static_cast<char>(fit->byte);
   return '?';
 }
 

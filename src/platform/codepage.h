@@ -8,8 +8,9 @@
 
 namespace wlan {
 
-// The narrow text of UTF-16LE code units in Windows-1252, the code page the program's texts assume; a
-// character the code page lacks becomes '?', as the system's own conversion does.
+// The narrow text of UTF-16LE code units in Windows-1252, the code page the program's texts assume, as the
+// system's own conversion gives it: a character the code page lacks becomes its best-fit substitute (U+0100
+// 'A', U+2011 '-', U+3000 a blank) where the system has one, else '?'.
 std::string Utf16LeToAnsi(std::span<const uint8_t> utf16le);
 // UTF-16LE bytes of narrow Windows-1252 text.
 std::string AnsiToUtf16Le(std::string_view ansi);

@@ -324,6 +324,90 @@ PictureDefinition Define(int id, bool icon, std::span<const std::string_view> ro
   return picture;
 }
 
+// The maker's logo: three rising bars and a wave, on white paper.
+// clang-format off
+constexpr std::string_view kLogoRows[] = {
+    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "wwwwwwwwwwwwwwwwbbbbwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "wwwwwwwwwwwwwwwwbbbbwwwwwwwwwwwwwwwwlllllwwwwwww",
+    "wwwwwwwwwwwwwwwwbbbbwwwwwwwwwwwwwwllwwwwwllwwwww",
+    "wwwwwwwwwwbbbbwwbbbbwwwwwwwwwwwwwlwwwbbbwwwlwwww",
+    "wwwwwwwwwwbbbbwwbbbbwwwwwwwwwwwwlwwbbwwwbbwwlwww",
+    "wwwwwwwwwwbbbbwwbbbbwwwwwwwwwwwwwwbwwwwwwwbwwwww",
+    "wwwwbbbbwwbbbbwwbbbbwwwwwwwwwwwwwwwwwbbbwwwwwwww",
+    "wwwwbbbbwwbbbbwwbbbbwwwwwwwwwwwwwwwwbwwwbwwwwwww",
+    "wwwwbbbbwwbbbbwwbbbbwwwwwwwwwwwwwwwwwwdwwwwwwwww",
+    "wwwwbbbbwwbbbbwwbbbbwwwwwwwwwwwwwwwwwdddwwwwwwww",
+    "wwwwddddddddddddddddwwwwwwwwwwwwwwwwwwdwwwwwwwww",
+    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+};
+// clang-format on
+
+// The country page's picture: a globe with its meridians.
+// clang-format off
+constexpr std::string_view kGlobeRows[] = {
+    "wwwwwwwwwwwwwwwwwwwwwwww",
+    "wwwwwwwwkkkkkkkkwwwwwwww",
+    "wwwwwwkkbbbkbbbbkkwwwwww",
+    "wwwwwkbbbbkbbkbbbbkwwwww",
+    "wwwwkbGGbbkbbkbbGGbkwwww",
+    "wwwkbGGGGkbbbbkGGGGbkwww",
+    "wwwkkkkkkkkkkkkkkkkkkwww",
+    "wwwkbbGGbkbbbbkbbGbbkwww",
+    "wwwkbbbGbkbbbbkbGGbbkwww",
+    "wwwkkkkkkkkkkkkkkkkkkwww",
+    "wwwkbbbbbkbGGbkbbbbbkwww",
+    "wwwwkbbbbbkGGkbbbbbkwwww",
+    "wwwwwkbbbbkbbkbbbbkwwwww",
+    "wwwwwwkkbbbkbbbbkkwwwwww",
+    "wwwwwwwwkkkkkkkkwwwwwwww",
+    "wwwwwwwwwwwwwwwwwwwwwwww",
+};
+// clang-format on
+
+// Release and Renew: an arrow leaving the computer's plug, an arrow coming back to it.
+// clang-format off
+constexpr std::string_view kReleaseRows[] = {
+    "                ",
+    "        r       ",
+    "        rr      ",
+    " rrrrrrrrrr     ",
+    " rrrrrrrrrrr    ",
+    " rrrrrrrrrr     ",
+    "        rr      ",
+    "        r       ",
+    "                ",
+    "   kkkkkkkkkk   ",
+    "   kggggggggk   ",
+    "   kggggggggk   ",
+    "   kkkkkkkkkk   ",
+    "      kkkk      ",
+    "    kkkkkkkk    ",
+    "                ",
+};
+constexpr std::string_view kRenewRows[] = {
+    "                ",
+    "     G          ",
+    "    GG          ",
+    "   GGGGGGGGGG   ",
+    "  GGGGGGGGGGG   ",
+    "   GGGGGGGGGG   ",
+    "    GG          ",
+    "     G          ",
+    "                ",
+    "   kkkkkkkkkk   ",
+    "   kbbbbbbbbk   ",
+    "   kbbbbbbbbk   ",
+    "   kkkkkkkkkk   ",
+    "      kkkk      ",
+    "    kkkkkkkk    ",
+    "                ",
+};
+// clang-format on
+
 struct Table {
   std::array<CornerRows, std::size(kCornerIcons)> corners;
   std::vector<PictureDefinition> pictures;
@@ -347,6 +431,10 @@ struct Table {
     pictures.push_back(Define(res::kBmpMenuOpen, false, kMenuOpenRows));
     pictures.push_back(Define(res::kBmpMenuExit, false, kMenuExitRows));
     pictures.push_back(Define(res::kBmpHelp, false, kHelpRows));
+    pictures.push_back(Define(res::kBmpLogo, false, kLogoRows));
+    pictures.push_back(Define(res::kBmpCountry, false, kGlobeRows));
+    pictures.push_back(Define(res::kIconRelease, true, kReleaseRows));
+    pictures.push_back(Define(res::kIconRenew, true, kRenewRows));
     pictures.push_back(Define(res::kIconUSBWarning, true, kUsbWarningRows));
     for (const PictureDefinition& picture : SurveyPictures()) pictures.push_back(picture);
   }

@@ -28,6 +28,9 @@ ResourceTable Build() {
   table.AddMenu(TrayMenuWithoutAdapter());
   table.AddMenu(ProfileListMenu());
   table.AddString(kStrWirelessModes, kWirelessModesText);
+  table.AddString(res::kStrUtilityVersion, std::string(kUtilityVersionText) + "\n");
+  table.AddString(res::kStrSupportMail, std::string("mailto:") + kSupportMailAddress);
+  table.AddString(res::kStrMakerWeb, kMakerWebAddress);
   table.AddString(res::kStrTitle, "Ostrel Brightlane Wireless Utility");
   table.AddString(res::kStrRadioHint, "You can press this button to\n \"Enable\" or \"Disable\" Radio.");
   AddEncryptionStrings(table);

@@ -20,10 +20,15 @@ inline constexpr int kMenuTray = 144;
 inline constexpr int kMenuTrayNoAdapter = 175;
 
 // Strings.
+inline constexpr int kStrUtilityVersion = 1;  // the utility's version, followed by a line feed
+inline constexpr int kStrSupportMail = 2;     // "mailto:" and the support address
+inline constexpr int kStrMakerWeb = 3;        // the maker's web address
 inline constexpr int kStrRadioHint = 43;
 inline constexpr int kStrTitle = 61;
 
 // Icons.
+inline constexpr int kIconRenew = 243;
+inline constexpr int kIconRelease = 244;
 inline constexpr int kIconProgram = 128;
 inline constexpr int kIconSignalRed = 143;
 inline constexpr int kIconConnectedGreen = 267;
@@ -40,5 +45,7 @@ inline constexpr int kBmpPcToAp = 266;
 inline constexpr int kBmpMenuOpen = 279;
 inline constexpr int kBmpMenuExit = 280;
 inline constexpr int kBmpHelp = 272;
+inline constexpr int kBmpLogo = 250;
+inline constexpr int kBmpCountry = 291;
 
 }  // namespace wlan::res

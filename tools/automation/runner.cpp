@@ -476,6 +476,9 @@ bool Runner::QueueInput(const Command& c) {
         case Op::kKey:
           input = Input::Key(std::move(target), static_cast<uint32_t>(number));
           break;
+        case Op::kHover:
+          input = Input::Hover(std::move(target));
+          break;
         case Op::kClose:
           input = Input::Close(std::move(target));
           break;
@@ -535,6 +538,9 @@ void Runner::Execute(const Command& c) {
       return;
     case Op::kMarkTime:
       time_mark_ms_ = env_->clock.NowMs();
+      return;
+    case Op::kHost:
+      ChangeHost(c);
       return;
     case Op::kSim: {
       std::string reply;
@@ -1028,6 +1034,36 @@ void Runner::ChangeRegistry(const Command& c) {
       break;
   }
   if (!ok) Fail(c.line, "cannot change the registry at " + c.text);
+}
+
+void Runner::ChangeHost(const Command& c) {
+  RecordingShell& shell = env_->shell;
+  const std::vector<std::string>& w = c.words;
+  switch (c.mode) {
+    case Mode::kHostName:
+      shell.host_name_result = w[0] == "fail"         ? HostNameResult::kFailed
+                               : w[0] == "no-sockets" ? HostNameResult::kNoSockets
+                                                      : HostNameResult::kOk;
+      if (shell.host_name_result == HostNameResult::kOk) shell.host_name = w[0];
+      return;
+    case Mode::kHostInterface: {
+      RecordingShell::DeclaredInterface declared{{w[0], w[1], w[2], w[3], w.size() > 4 ? w[4] : ""},
+                                                 c.number == 1};
+      if (RecordingShell::DeclaredInterface* existing = shell.FindInterface(w[0]))
+        *existing = declared;
+      else
+        shell.interfaces.push_back(declared);
+      return;
+    }
+    case Mode::kHostRemove:
+      std::erase_if(shell.interfaces, [&](const auto& one) { return one.leased.name == w[0]; });
+      return;
+    case Mode::kHostList:
+      shell.interfaces_fail = w[0] == "fail";
+      return;
+    default:
+      return;
+  }
 }
 
 void Runner::ExpectShell(const Command& c) {

@@ -116,6 +116,7 @@ class Runner {
   void ExpectTime(const Command& c);
   void ExpectNowhere(const Command& c);
   void ChangeRegistry(const Command& c);
+  void ChangeHost(const Command& c);
   // Runs a check; for `expect not` a mismatch holds and a match fails.
   void Check(const Command& c);
   void CheckOnce(const Command& c);

@@ -396,6 +396,12 @@ const std::map<std::string, Entry, std::less<>>& Commands() {
           if (!vk) throw LineError{"unknown key \"" + a[1].text + "\""};
           c.number = *vk;
         }}},
+      {"hover",
+       {Op::kHover,
+        [](Command& c, Args a, auto) {
+          Count(a, 1, 1, "hover W:ID");
+          c.target = ParseTarget(a[0]);
+        }}},
       {"close", {Op::kClose, WindowInput(1, 1, "close W")}},
       {"minimize", {Op::kMinimize, WindowInput(1, 1, "minimize W")}},
       {"page",
@@ -484,6 +490,37 @@ const std::map<std::string, Entry, std::less<>>& Commands() {
             throw LineError{"a root key cannot be deleted"};
         }}},
       {"mark-time", {Op::kMarkTime, [](Command&, Args a, auto) { Count(a, 0, 0, "mark-time"); }}},
+      {"host",
+       {Op::kHost,
+        [](Command& c, Args a, auto) {
+          constexpr std::string_view kUsage =
+              "host name TEXT|fail|no-sockets | host interface NAME \"DESCRIPTION\" ADDRESS MASK [GATEWAY] "
+              "[dhcp] "
+              "| host remove NAME | host list ok|fail";
+          if (a.empty()) throw LineError{"usage: " + std::string(kUsage)};
+          c.words = Words(a.subspan(1));
+          if (IsKeyword(a[0], "name")) {
+            Count(a, 2, 2, kUsage);
+            c.mode = Mode::kHostName;
+          } else if (IsKeyword(a[0], "interface")) {
+            Count(a, 5, 7, kUsage);
+            c.mode = Mode::kHostInterface;
+            bool dhcp = a.back().text == "dhcp" && !a.back().quoted;
+            if (a.size() == 7 && !dhcp) throw LineError{"usage: " + std::string(kUsage)};
+            if (dhcp) c.words.pop_back();
+            c.number = dhcp ? 1 : 0;
+          } else if (IsKeyword(a[0], "remove")) {
+            Count(a, 2, 2, kUsage);
+            c.mode = Mode::kHostRemove;
+          } else if (IsKeyword(a[0], "list")) {
+            Count(a, 2, 2, kUsage);
+            if (!IsKeyword(a[1], "ok") && !IsKeyword(a[1], "fail"))
+              throw LineError{"usage: " + std::string(kUsage)};
+            c.mode = Mode::kHostList;
+          } else {
+            throw LineError{"usage: " + std::string(kUsage)};
+          }
+        }}},
       {"sim",
        {Op::kSim,
         [](Command& c, Args a, std::string_view line) {

@@ -33,6 +33,7 @@ enum class Op {
   kCheck,
   kSpin,
   kKey,
+  kHover,
   kClose,
   kMinimize,
   kPage,
@@ -47,6 +48,7 @@ enum class Op {
   kSecondStart,
   kClearCalls,
   kMarkTime,
+  kHost,
   // Checks.
   kExpectText,
   kExpectEnabled,
@@ -109,23 +111,27 @@ struct Target {
 // The variant a keyword picks.
 enum class Mode {
   kNone,
-  kExactly,    // expect calls exactly ...
-  kNoIcon,     // expect tray none
-  kShown,      // expect window shown
-  kHidden,     // expect window hidden
-  kMinimized,  // expect window minimized
-  kText,       // expect reg ... "TEXT"
-  kDword,      // expect reg ... dword:N
-  kAbsent,     // expect reg ... absent, expect key ... absent
-  kExists,     // expect key ... exists
-  kDismiss,    // choose none
-  kCloseBox,   // answer close
-  kEnabled,    // expect menu TEXT enabled
-  kGrayed,     // expect menu TEXT grayed
-  kAnyIcon,    // expect tray any
-  kSet,        // reg set
-  kDelete,     // reg delete
-  kDeleteKey,  // reg delete-key
+  kExactly,        // expect calls exactly ...
+  kNoIcon,         // expect tray none
+  kShown,          // expect window shown
+  kHidden,         // expect window hidden
+  kMinimized,      // expect window minimized
+  kText,           // expect reg ... "TEXT"
+  kDword,          // expect reg ... dword:N
+  kAbsent,         // expect reg ... absent, expect key ... absent
+  kExists,         // expect key ... exists
+  kDismiss,        // choose none
+  kCloseBox,       // answer close
+  kEnabled,        // expect menu TEXT enabled
+  kGrayed,         // expect menu TEXT grayed
+  kAnyIcon,        // expect tray any
+  kSet,            // reg set
+  kDelete,         // reg delete
+  kDeleteKey,      // reg delete-key
+  kHostName,       // host name TEXT|fail|no-sockets
+  kHostInterface,  // host interface NAME "DESCRIPTION" ADDRESS MASK [GATEWAY] [dhcp]
+  kHostRemove,     // host remove NAME
+  kHostList,       // host list ok|fail
 };
 
 struct Command {

@@ -1,10 +1,26 @@
 #include "platform/win32/shell_win32.h"
 
+// winsock2.h must come before windows.h.
+#include <winsock2.h>
+// This needs winsock2.h first.
 #include <windows.h>
-// This needs windows.h first.
+// These need windows.h first.
+#include <iphlpapi.h>
 #include <shellapi.h>
 
+#include <array>
+#include <vector>
+
 namespace wlan {
+namespace {
+
+// The first try's size; the system names a larger one when the machine has more interfaces.
+constexpr ULONG kFirstListBytes = 6400;
+// Interfaces can appear between the two calls; give up after a few rounds.
+constexpr int kListTries = 4;
+constexpr int kHostNameBytes = 255;
+
+}  // namespace
 
 bool Win32Shell::Execute(const ShellRequest& request) {
   SHELLEXECUTEINFOA info{};
@@ -20,6 +36,41 @@ bool Win32Shell::Execute(const ShellRequest& request) {
 
 bool Win32Shell::EnterDirectory(const std::string& path) {
   return !path.empty() && SetCurrentDirectoryA(path.c_str()) != FALSE;
+}
+
+HostNameResult Win32Shell::HostName(std::string& name) {
+  name.clear();
+  WSADATA data{};
+  if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return HostNameResult::kNoSockets;
+  std::array<char, kHostNameBytes + 1> buffer{};
+  bool ok = gethostname(buffer.data(), kHostNameBytes) == 0;
+  WSACleanup();
+  if (!ok) return HostNameResult::kFailed;
+  name = buffer.data();
+  return HostNameResult::kOk;
+}
+
+std::optional<std::vector<HostInterface>> Win32Shell::Interfaces() {
+  ULONG size = kFirstListBytes;
+  std::vector<unsigned char> buffer;
+  DWORD result = ERROR_BUFFER_OVERFLOW;
+  for (int i = 0; i < kListTries && result == ERROR_BUFFER_OVERFLOW; ++i) {
+    buffer.assign(size, 0);
+    result = GetAdaptersInfo(reinterpret_cast<IP_ADAPTER_INFO*>(buffer.data()), &size);
+  }
+  if (result != ERROR_SUCCESS) return std::nullopt;
+  std::vector<HostInterface> out;
+  for (const IP_ADAPTER_INFO* entry = reinterpret_cast<const IP_ADAPTER_INFO*>(buffer.data()); entry;
+       entry = entry->Next) {
+    HostInterface one;
+    one.name = entry->AdapterName;
+    one.description = entry->Description;
+    one.address = entry->IpAddressList.IpAddress.String;
+    one.mask = entry->IpAddressList.IpMask.String;
+    one.gateway = entry->GatewayList.IpAddress.String;
+    out.push_back(std::move(one));
+  }
+  return out;
 }
 
 }  // namespace wlan

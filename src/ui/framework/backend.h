@@ -84,6 +84,8 @@ class UiBackend {
   // Shows a message box and returns the button chosen (kIdOk...), 0 if none could be shown. The caption is
   // final (the framework has applied its defaults). Callable from any thread.
   virtual int MessageBox(const MessageBoxRequest& request) = 0;
+  // The system's default sound; a backend without sound makes none.
+  virtual void Beep() {}
   // Shows a popup menu and returns the command id chosen, 0 when dismissed. Items that are grayed,
   // disabled, separators or submenus cannot be chosen.
   virtual uint32_t TrackPopupMenu(const CMenu& menu, uint32_t flags, Point at, CWnd* owner) = 0;
@@ -94,6 +96,8 @@ class UiBackend {
   // Inverts a 2-pixel outline of rect on the screen (drawing it again wipes it out); nothing where the
   // backend has no screen.
   virtual void DrawZoomFrame(const Rect& /*rect*/) {}
+  // The screen's rectangle; a backend without one has a 1024 x 768 screen.
+  virtual Rect ScreenRect() { return Rect{0, 0, 1024, 768}; }
   // Top-level windows, also of other instances of the program.
   virtual WindowId FindWindow(std::string_view caption) = 0;
   virtual bool SetForegroundWindow(WindowId window) = 0;

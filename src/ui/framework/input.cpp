@@ -244,6 +244,13 @@ InputResult Blur(CWnd& target) {
   return InputResult::Ok();
 }
 
+InputResult Hover(CWnd& target) {
+  if (std::string why = Unreachable(target); !why.empty())
+    return InputResult::Refused(Describe(target) + ' ' + why);
+  PreTranslate(target, kWmMouseMove, 0, 0);
+  return InputResult::Ok();
+}
+
 InputResult Key(CWnd& target, uint32_t vk) {
   if (std::string why = Unreachable(target); !why.empty())
     return InputResult::Refused(Describe(target) + ' ' + why);

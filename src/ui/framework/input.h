@@ -44,6 +44,8 @@ InputResult Blur(CWnd& target);
 // A key pressed on target: Enter and Escape press the dialog's default and Cancel buttons, F1 asks for
 // help, Space presses buttons, other keys go to the control.
 InputResult Key(CWnd& target, uint32_t vk);
+// The mouse moves over the target: only the message filters see it.
+InputResult Hover(CWnd& target);
 // The arrows of an up-down control: +1 up, -1 down.
 InputResult Spin(CWnd& target, int steps);
 // The user picks page of a sheet from its tab strip or tree.

@@ -58,6 +58,7 @@ inline constexpr uint32_t kWmNotify = 0x004E;
 inline constexpr uint32_t kWmHelp = 0x0053;
 inline constexpr uint32_t kWmContextMenu = 0x007B;
 inline constexpr uint32_t kWmKeyDown = 0x0100;
+inline constexpr uint32_t kWmMouseMove = 0x0200;
 inline constexpr uint32_t kWmKeyUp = 0x0101;
 inline constexpr uint32_t kWmInitDialog = 0x0110;
 inline constexpr uint32_t kWmCommand = 0x0111;

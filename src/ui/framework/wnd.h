@@ -47,6 +47,23 @@ struct HelpInfo {
 };
 
 // A message as PreTranslateMessage sees it.
+// What a pop-up that draws itself shows (the program's hint windows): a rounded shape filled and framed,
+// its text on one line when it fits, else wrapped with a second text below it. Colours are 0xRRGGBB.
+struct DrawnPopup {
+  Rect shape;
+  int corner = 0;
+  uint32_t fill = 0;
+  uint32_t frame = 0;
+  std::string font;
+  int font_height = 0;
+  int font_weight = 0;
+  std::string text;
+  Rect text_rect;
+  std::string wrapped_extra;
+  Rect wrapped_extra_rect;
+  uint32_t wrapped_extra_colour = 0;
+};
+
 struct Message {
   CWnd* target = nullptr;
   uint32_t message = 0;
@@ -153,6 +170,8 @@ class CWnd {
   // Called for input before it is dispatched, from the target up to its top-level window (and then the main
   // window, for targets in another top-level window); true swallows the message.
   virtual bool PreTranslateMessage(Message& message);
+  // A pop-up that draws itself describes what it shows; null for every other window.
+  virtual const DrawnPopup* Drawing() const { return nullptr; }
 
   // The message being handled: its default window procedure / its handling without a registered handler.
   LResult Default();

@@ -102,6 +102,16 @@ void CSiteSurveyPage::StartScan(uint32_t period_ms) {
   session_->StartScan();
 }
 
+void CSiteSurveyPage::RestartSurvey() {
+  if (!session_) return;
+  if (CListCtrl* list = Networks()) list->DeleteAllItems();
+  current_row_.reset();
+  const AppContext& ctx = ctx_;
+  ScanOptions options{ctx.config.WPAMode, ctx.config.WPA2Mode, ctx.config.Show_dBm};
+  session_.emplace(ctx_.Access(), options, ctx_.language, *this);
+  StartScan(kSurveyRestartPeriodMs);
+}
+
 bool CSiteSurveyPage::OnSetActive() {
   profiles_.Fill();
   ctx_.survey_list = this;

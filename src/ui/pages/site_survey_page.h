@@ -20,6 +20,8 @@ inline constexpr uint32_t kSurveyNetworkIconTimer = 255;
 inline constexpr uint32_t kSurveyProfileIconTimer = 256;
 inline constexpr uint32_t kSurveyScanPeriodMs = 500;
 inline constexpr uint32_t kSurveyNetworkIconPeriodMs = 500;
+// A region change's new scan counts down on a slower timer.
+inline constexpr uint32_t kSurveyRestartPeriodMs = 1000;
 inline constexpr uint32_t kSurveyProfileIconPeriodMs = 300;
 
 class CSiteSurveyPage : public CProgramPage, public ScanView, public SurveyListView {
@@ -49,6 +51,7 @@ class CSiteSurveyPage : public CProgramPage, public ScanView, public SurveyListV
   int RowCount() const override;
   std::string CellText(int row, int column) const override;
   void RefillProfileList() override { profiles_.Fill(); }
+  void RestartSurvey() override;
 
  protected:
   void OnTimer(uint32_t id) override;

@@ -7,6 +7,8 @@
 #include "ui/pages/sheet_pages.h"
 #include "ui/sheet/profile_edit_sheet.h"
 #include "ui/sheet/program_help.h"
+#include "ui/sheet/hint_window.h"
+#include "ui/sheet/quick_connect.h"
 
 namespace wlan {
 namespace {
@@ -36,7 +38,10 @@ CWlanUISheet::CWlanUISheet(AppContext& context, std::string caption)
       advanced_(std::make_unique<CAdvancedPage>(context)),
       statistics_(std::make_unique<CStatisticsPage>(context)),
       country_(std::make_unique<CCountrySel>(context)),
-      about_(std::make_unique<CAbout>(context)) {
+      about_(std::make_unique<CAbout>(context)),
+      quick_connect_(std::make_unique<CQuickConnect>(context)),
+      peer_hint_(std::make_unique<CHintWindow>(context.ui)),
+      access_point_hint_(std::make_unique<CHintWindow>(context.ui)) {
   for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{
            status_.get(), survey_.get(), general_.get(), encryption_.get(), advanced_.get(),
            statistics_.get(), country_.get(), about_.get()})
@@ -51,9 +56,13 @@ CWlanUISheet::~CWlanUISheet() {
   // The pages are members and go before the base classes: the window (and its shutdown steps) and the pages'
   // links to the sheet must go first.
   if (IsWindow()) DestroyWindow();
+  for (CHintWindow* hint : {peer_hint_.get(), access_point_hint_.get()}) {
+    if (hint->IsWindow()) hint->DestroyWindow();
+  }
   while (GetPageCount() > 0) RemovePage(0);
   if (ctx_.main_window == this) ctx_.main_window = nullptr;
   ctx_.run_profile_edit_sheet = nullptr;
+  if (ctx_.quick_connect == quick_connect_.get()) ctx_.quick_connect = nullptr;
 }
 
 bool CWlanUISheet::OnInitDialog() {
@@ -66,6 +75,8 @@ bool CWlanUISheet::OnInitDialog() {
   CreateButtons();
   ctx_.Lib().SetWL_KVRadioState(&ctx_.handle, 1);
   ctx_.main_window = this;
+  quick_connect_->Reset();
+  ctx_.quick_connect = quick_connect_.get();
   scratch_.fill(0);
   ModifyStyle(kWsMaximizeBox, kWsMinimizeBox | kWsSysMenu);
   if (CMenu* system_menu = GetSystemMenu()) system_menu->AppendMenu(kMfString, kScMinimize, "Minimize");
@@ -108,9 +119,36 @@ void CWlanUISheet::CreateButtons() {
   help_button_.Create("Help", kWsVisible | kWsTabStop | kBsBitmap,
                       XYWH(right - kHelpFromRight, top, kHelpWidth, kHelpHeight), this, kIdHelpButton);
   help_button_.SetBitmap(res::kBmpHelp);
+
+  if (!peer_hint_->IsWindow()) peer_hint_->Create(kPeerHint);
+  if (!access_point_hint_->IsWindow()) access_point_hint_->Create(kAccessPointHint);
+}
+
+void CWlanUISheet::FollowHints(const Message& message) {
+  CHintWindow* over = nullptr;
+  switch (message.message) {
+    case kWmMouseMove:
+      if (message.target == &peer_button_) over = peer_hint_.get();
+      if (message.target == &access_point_button_) over = access_point_hint_.get();
+      // A hint shows only while a window of the program has the keyboard focus.
+      if (over && !ctx_.ui.Focus()) over = nullptr;
+      break;
+    case kWmLButtonDown:
+    case kWmLButtonDblClk:
+    case kWmRButtonDown:
+    case kWmKeyDown:
+      break;
+    default:
+      return;
+  }
+  for (CHintWindow* hint : {peer_hint_.get(), access_point_hint_.get()}) {
+    if (hint != over && hint->Active()) hint->Stop();
+  }
+  if (over && over->Usable() && !over->Active()) over->Start();
 }
 
 bool CWlanUISheet::PreTranslateMessage(Message& message) {
+  FollowHints(message);
   // Neither key may end the program's only window.
   if (message.message == kWmKeyDown && (message.wparam == kVkReturn || message.wparam == kVkEscape))
     return true;

@@ -22,6 +22,8 @@ class CAdvancedPage;
 class CStatisticsPage;
 class CCountrySel;
 class CAbout;
+class CQuickConnect;
+class CHintWindow;
 
 // Posted at creation when the adapter library could not be loaded, so the report comes once the window
 // exists.
@@ -75,6 +77,8 @@ class CWlanUISheet : public CTreePropSheet, public MainWindow {
 
  private:
   void CreateButtons();
+  // The hint windows follow the mouse over the quick-connect buttons; a click or a key hides them.
+  void FollowHints(const Message& message);
   void OnTrayCallback(LParam mouse_message);
   void OnTrayUpdate(const char* tip, int kind);
   void OnRightButton(WParam flags, LParam position);
@@ -98,6 +102,9 @@ class CWlanUISheet : public CTreePropSheet, public MainWindow {
   std::unique_ptr<CStatisticsPage> statistics_;
   std::unique_ptr<CCountrySel> country_;
   std::unique_ptr<CAbout> about_;
+  std::unique_ptr<CQuickConnect> quick_connect_;
+  std::unique_ptr<CHintWindow> peer_hint_;
+  std::unique_ptr<CHintWindow> access_point_hint_;
 
   CFlatButton radio_button_;
   CButton peer_button_;

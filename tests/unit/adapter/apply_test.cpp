@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "store/hex_text.h"
 #include "support/adapter_fixture.h"
 
@@ -221,6 +223,58 @@ TEST_F(ApplyTest, ApplyRecordUsesTheRecordAsItStands) {
   EXPECT_EQ(Live(kStationMode, "Dot1xRC4WEP"), "0");
   ASSERT_EQ(supplicant_.starts.size(), 1u);
   EXPECT_EQ(supplicant_.starts[0].at_ms, 0u) << "no wait when a record is applied";
+}
+
+TEST_F(ApplyTest, QuickConnectRecordDropsTheAssociationAndKeepsTheNameWhole) {
+  ProfileSettings record;
+  ResetToDefaults(record);
+  // 32 bytes with blanks at both ends: a found network's name is not trimmed.
+  record.SSID = " 123456789012345678901234567890 ";
+  record.Channel = 11;
+  record.AuthenticationMode = 2;
+  EXPECT_EQ(ApplyQuickConnectRecord(access_, record), 0);
+  const Calls expected = {
+      "SetWL_PSMode(0)",
+      "SetWL_FragmentationThreshold(2346)",
+      "SetWL_RTS_CTS_Threshold(2347)",
+      "SetWL_PreambleMode(2)",
+      "SetWL_AuthenticationMode(2)",
+      "SetWL_WriteKey(0,0,1,10 11 12 13 14)",
+      "SetWL_WEPStatus(1)",
+      "SetWL_Channel(11)",
+      "SetWL_NetworkType(1)",
+      RandomSSIDCall(),
+      "SetWL_SSID(" +
+          BytesToHexText(std::span(reinterpret_cast<const uint8_t*>(record.SSID.data()), 32), true) + ",32)",
+  };
+  EXPECT_EQ(fake_.calls, expected);
+  EXPECT_EQ(record.SSID.size(), 32u);
+  EXPECT_TRUE(supplicant_.starts.empty());
+}
+
+TEST(QuickConnectSupplicantTest, StartsByItsOwnRule) {
+  struct Case {
+    int authentication, rc4_wep;
+    bool starts;
+  };
+  // Unlike a profile's rule: WPA-None starts it, and no WEP status is asked for.
+  const Case cases[] = {{0, 0, false}, {0, 1, true}, {1, 1, false}, {2, 0, false}, {2, 1, true}, {3, 0, true},
+                        {4, 0, true},  {5, 0, true}, {6, 0, true},  {7, 0, true},  {8, 1, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(QuickConnectNeedsSupplicant(c.authentication, c.rc4_wep), c.starts)
+        << c.authentication << c.rc4_wep;
+}
+
+TEST_F(ApplyTest, QuickConnectRecordStartsTheWorkerWithoutSettingTheAuthenticationAgain) {
+  ProfileSettings record;
+  ResetToDefaults(record);
+  record.SSID = "Lab";
+  record.AuthenticationMode = 0;
+  record.Dot1xRC4WEP = 1;
+  record.WEPStatus = 1;
+  ApplyQuickConnectRecord(access_, record);
+  ASSERT_EQ(supplicant_.starts.size(), 1u);
+  EXPECT_EQ(std::count(fake_.calls.begin(), fake_.calls.end(), "SetWL_AuthenticationMode(0)"), 1);
 }
 
 TEST_F(ApplyTest, ApplyLiveWEPKeys) {

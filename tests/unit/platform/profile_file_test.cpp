@@ -321,6 +321,7 @@ std::vector<ProfileCase> EncodingCases() {
   return {
       Text("Utf16Value", Utf16(u"[S]\r\nK=v\u00e9\u20ac\r\n"), "S", "K", "d", 64, "v\xE9\x80"),
       Text("Utf16UnmappableIsQuestionMark", Utf16(u"[S]\r\nK=a\u4e2db\r\n"), "S", "K", "d", 64, "a?b"),
+      Text("Utf16BestFit", Utf16(u"[S]\r\nK=\u0100\u2011\u3000x\uff21\r\n"), "S", "K", "d", 64, "A- xA"),
       Text("Utf16LoneSurrogateIsQuestionMark",
            Utf16(u"[S]\r\nK=a\xd800"
                  u"b\r\n"),

@@ -92,11 +92,14 @@ TEST_F(StartupTest, SecondStartShowsTheRunningWindowAndAddsNoIcon) {
       [&] { Advance(50); },
       [&] {
         ASSERT_FALSE(Sheet().IsWindowVisible());
+        // The main sheet and the two hint windows of its quick-connect buttons.
+        const size_t windows = backend_.TopLevelWindows().size();
+        EXPECT_EQ(windows, 3u);
         second = SecondStart({});
         EXPECT_TRUE(Sheet().IsWindowVisible());
         EXPECT_EQ(backend_.Foreground(), Sheet().GetSafeHwnd());
         EXPECT_EQ(backend_.TrayIcons().size(), 1u);
-        EXPECT_EQ(backend_.TopLevelWindows().size(), 1u);
+        EXPECT_EQ(backend_.TopLevelWindows().size(), windows) << "the second start made no window";
       },
   });
   EXPECT_EQ(second, StartOutcome::kActivatedRunning);

@@ -130,6 +130,9 @@ Input Input::Blur(InputTarget target) {
 Input Input::Key(InputTarget target, uint32_t vk) {
   return Make(Kind::kKey, std::move(target), vk);
 }
+Input Input::Hover(InputTarget target) {
+  return Make(Kind::kHover, std::move(target));
+}
 Input Input::Spin(InputTarget target, int steps) {
   return Make(Kind::kSpin, std::move(target), steps);
 }
@@ -169,9 +172,9 @@ Input Input::Message(InputTarget window, uint32_t message, WParam wparam, LParam
 
 std::string Input::Describe() const {
   static constexpr const char* kNames[] = {
-      "advance", "click",     "click-row", "dblclick", "rclick", "select",     "type",
-      "check",   "blur",      "key",       "spin",     "page",   "close",      "minimize",
-      "answer",  "close-box", "choose",    "dismiss",  "tray",   "syscommand", "send"};
+      "advance",   "click",  "click-row", "dblclick", "rclick",     "select", "type",     "check",
+      "blur",      "key",    "hover",     "spin",     "page",       "close",  "minimize", "answer",
+      "close-box", "choose", "dismiss",   "tray",     "syscommand", "send"};
   static_assert(std::size(kNames) == static_cast<size_t>(Kind::kMessage) + 1);
   std::string out = kNames[static_cast<size_t>(kind)];
   if (!target.label.empty()) out += ' ' + target.label;
@@ -467,6 +470,11 @@ InputResult HeadlessBackend::ApplyWindowInput(const Input& input) {
       return user_input::Blur(*wnd);
     case Input::Kind::kKey:
       return user_input::Key(*wnd, static_cast<uint32_t>(number));
+    case Input::Kind::kHover: {
+      Rect rect = wnd->GetWindowRect();
+      cursor_ = Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+      return user_input::Hover(*wnd);
+    }
     case Input::Kind::kSpin:
       return user_input::Spin(*wnd, number);
     case Input::Kind::kPage:

@@ -57,6 +57,7 @@ struct Input {
     kCheck,
     kBlur,
     kKey,
+    kHover,  // the mouse comes over the target (the cursor moves to its middle)
     kSpin,
     kPage,
     kClose,
@@ -87,6 +88,7 @@ struct Input {
   static Input Check(InputTarget target, int state);
   static Input Blur(InputTarget target);
   static Input Key(InputTarget target, uint32_t vk);
+  static Input Hover(InputTarget target);
   static Input Spin(InputTarget target, int steps);
   static Input Page(InputTarget sheet, int page);
   static Input Close(InputTarget window);

@@ -432,6 +432,16 @@ void Win32Backend::Impl::CreatePlainWindow(CWnd& wnd) {
       wnd.GetParent() ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(wnd.GetDlgCtrlID())) : nullptr, instance,
       nullptr);
   if (!hwnd) return;
+  if (const DrawnPopup* drawing = wnd.Drawing()) {
+    const Rect& s = drawing->shape;
+    HRGN shape =
+        CreateRoundRectRgn(s.left, s.top, s.right + 1, s.bottom + 1, drawing->corner, drawing->corner);
+    if (!shape || !SetWindowRgn(hwnd, shape, FALSE)) {
+      if (shape) DeleteObject(shape);
+      DestroyWindow(hwnd);
+      return;
+    }
+  }
   Attach(hwnd, wnd);
   Prepare(hwnd, wnd);
 }
@@ -551,6 +561,10 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       result = TRUE;
       return true;
     case WM_PAINT:
+      if (kind == WindowKind::kWindow && wnd->Drawing()) {
+        PaintPopup(hwnd, *wnd->Drawing());
+        return true;
+      }
       if (kind != WindowKind::kMeter && kind != WindowKind::kHistoryGraph && kind != WindowKind::kHyperlink)
         return false;
       Paint(hwnd, *native);
@@ -567,6 +581,10 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       return true;
     }
     case WM_ERASEBKGND:
+      if (kind == WindowKind::kWindow && wnd->Drawing()) {
+        result = TRUE;
+        return true;
+      }
       if (kind != WindowKind::kMeter && kind != WindowKind::kHistoryGraph && kind != WindowKind::kHyperlink)
         return false;
       result = TRUE;
@@ -766,6 +784,11 @@ bool Win32Backend::Impl::PreTranslate(MSG& msg) {
   bool key = msg.message == WM_KEYDOWN;
   bool click =
       msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_RBUTTONDOWN;
+  if (msg.message == WM_MOUSEMOVE) {
+    // The program's message filters follow the mouse (the hint windows).
+    CWnd* over = FindWithAncestors(msg.hwnd);
+    return over && over->GetUi() && user_input::PreTranslate(*over, kWmMouseMove, msg.wParam, msg.lParam);
+  }
   if (!key && !click) return false;
   CWnd* target = FindWithAncestors(msg.hwnd);
   if (!target || !target->GetUi()) return false;
@@ -939,6 +962,13 @@ void Win32Backend::EndModalLoop(ModalFrame& frame) {
   } else {
     PostThreadMessageA(impl_->ui_thread, WM_NULL, 0, 0);
   }
+}
+void Win32Backend::Beep() {
+  ::MessageBeep(MB_OK);
+}
+
+Rect Win32Backend::ScreenRect() {
+  return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 int Win32Backend::MessageBox(const MessageBoxRequest& request) {

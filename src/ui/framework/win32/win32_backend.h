@@ -35,6 +35,8 @@ class Win32Backend final : public UiBackend {
   void RunModalLoop(ModalFrame& frame) override;
   void EndModalLoop(ModalFrame& frame) override;
   int MessageBox(const MessageBoxRequest& request) override;
+  void Beep() override;
+  Rect ScreenRect() override;
   uint32_t TrackPopupMenu(const CMenu& menu, uint32_t flags, Point at, CWnd* owner) override;
   bool NotifyIcon(NotifyIconOp op, const NotifyIconData& data) override;
   Point CursorPos() override;

@@ -107,6 +107,7 @@ struct Win32Backend::Impl {
 
   // Drawn controls (win32_mirror.cpp).
   void Paint(HWND hwnd, Native& native);
+  void PaintPopup(HWND hwnd, const DrawnPopup& drawing);
   void DrawFlatButton(const DRAWITEMSTRUCT& item, CWnd& wnd);
 
   HMENU BuildMenu(const CMenu& menu);

@@ -625,6 +625,44 @@ void Win32Backend::Impl::Paint(HWND hwnd, Native& native) {
   EndPaint(hwnd, &paint);
 }
 
+void Win32Backend::Impl::PaintPopup(HWND hwnd, const DrawnPopup& d) {
+  auto colour = [](uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); };
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd, &paint);
+  HRGN shape = CreateRoundRectRgn(d.shape.left, d.shape.top, d.shape.right + 1, d.shape.bottom + 1, d.corner,
+                                  d.corner);
+  HBRUSH fill = CreateSolidBrush(colour(d.fill));
+  HBRUSH frame = CreateSolidBrush(colour(d.frame));
+  if (shape) {
+    FillRgn(dc, shape, fill);
+    FrameRgn(dc, shape, frame, 2, 1);
+  }
+  HFONT font =
+      CreateFontA(-d.font_height, 0, 0, 0, d.font_weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, d.font.c_str());
+  HGDIOBJ old_font = SelectObject(dc, font ? font : FontOf(hwnd));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  RECT text{d.text_rect.left, d.text_rect.top, d.text_rect.right, d.text_rect.bottom};
+  SIZE one_line{};
+  GetTextExtentPoint32A(dc, d.text.c_str(), static_cast<int>(d.text.size()), &one_line);
+  if (one_line.cx < text.right - text.left) {
+    DrawTextA(dc, d.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  } else {
+    DrawTextA(dc, d.text.c_str(), -1, &text, DT_WORDBREAK | DT_NOPREFIX);
+    RECT extra{d.wrapped_extra_rect.left, d.wrapped_extra_rect.top, d.wrapped_extra_rect.right,
+               d.wrapped_extra_rect.bottom};
+    SetTextColor(dc, colour(d.wrapped_extra_colour));
+    DrawTextA(dc, d.wrapped_extra.c_str(), -1, &extra, DT_WORDBREAK | DT_NOPREFIX);
+  }
+  SelectObject(dc, old_font);
+  if (font) DeleteObject(font);
+  DeleteObject(fill);
+  DeleteObject(frame);
+  if (shape) DeleteObject(shape);
+  EndPaint(hwnd, &paint);
+}
+
 void Win32Backend::Impl::DrawFlatButton(const DRAWITEMSTRUCT& item, CWnd& wnd) {
   auto& button = static_cast<CFlatButton&>(wnd);
   HDC dc = item.hDC;

@@ -62,8 +62,9 @@ TEST(GeneralValuesTest, ChannelPlan) {
     uint32_t khz;
     int channel;
   };
-  const Case cases[] = {{2412000, 1}, {2437000, 6},  {2472000, 13}, {2484000, 14},  {2411999, 0},
-                        {2484001, 0}, {5180000, 36}, {5000000, 0},  {6000000, 200}, {0, 0}};
+  const Case cases[] = {{2412000, 1},  {2437000, 6},   {2472000, 13}, {2484000, 14},
+                        {2483999, 15}, {2411999, 0},   {2484001, 0},  {5180000, 36},
+                        {5000000, 0},  {6000000, 200}, {6000001, 0},  {0, 0}};
   for (const Case& c : cases) EXPECT_EQ(ChannelOfFrequency(c.khz), c.channel) << c.khz;
   for (int channel = 1; channel <= 14; ++channel)
     EXPECT_EQ(ChannelOfFrequency(FrequencyOfChannel(channel)), channel);

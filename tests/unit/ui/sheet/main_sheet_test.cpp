@@ -468,3 +468,78 @@ TEST_F(MainSheetTest, CloseBoxEndsTheProgramThroughTheShutdownSteps) {
 
 }  // namespace
 }  // namespace wlan
+
+namespace wlan {
+namespace {
+
+constexpr char kPeerHintText[] =
+    "Press this button to connect to another OSTREL WLAN USB stick equipped PC or NB directly.";
+
+// The hint window of the program that shows text, or null.
+CWnd* HintShowing(const HeadlessBackend& backend, std::string_view text) {
+  for (CWnd* wnd : backend.TopLevelWindows()) {
+    if (wnd->GetWindowText() == text) return wnd;
+  }
+  return nullptr;
+}
+
+TEST_F(MainSheetTest, QuickConnectHintsFollowTheMouse) {
+  Run({
+      [&] { Advance(kPastHide); },
+      [&] {
+        Sheet().ShowWindow(kSwShowNormal);
+        Sheet().GetDlgItem(kIdHelpButton)->SetFocus();
+        Queue(Input::Hover(On(*Sheet().GetDlgItem(kIdPcToApButton))));
+      },
+      [&] {
+        CWnd* hint = HintShowing(backend_, "Press this button to connect Access Point directly.");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->IsWindowVisible());
+        // At the cursor, in the middle of the button, whole on the screen.
+        Rect button = Sheet().GetDlgItem(kIdPcToApButton)->GetWindowRect();
+        EXPECT_EQ(hint->GetWindowRect().left, (button.left + button.right) / 2);
+        EXPECT_EQ(hint->GetWindowRect().Width(), 200);
+        Advance(6990);
+      },
+      [&] {
+        EXPECT_TRUE(
+            HintShowing(backend_, "Press this button to connect Access Point directly.")->IsWindowVisible());
+        Advance(10);
+      },
+      [&] {
+        EXPECT_FALSE(
+            HintShowing(backend_, "Press this button to connect Access Point directly.")->IsWindowVisible())
+            << "seven seconds";
+        // The status poll's first tick put the window into the tray meanwhile.
+        Sheet().ShowWindow(kSwShowNormal);
+        Sheet().GetDlgItem(kIdHelpButton)->SetFocus();
+        Queue(Input::Hover(On(*Sheet().GetDlgItem(kIdPcToPcButton))));
+      },
+      [&] {
+        CWnd* peer = HintShowing(backend_, kPeerHintText);
+        ASSERT_NE(peer, nullptr);
+        EXPECT_TRUE(peer->IsWindowVisible());
+        Queue(Input::Hover(On(*Sheet().GetDlgItem(kIdPcToApButton))));
+      },
+      [&] {
+        EXPECT_FALSE(HintShowing(backend_, kPeerHintText)->IsWindowVisible()) << "off its button";
+        EXPECT_TRUE(
+            HintShowing(backend_, "Press this button to connect Access Point directly.")->IsWindowVisible());
+        Queue(Input::Key(On(*Sheet().GetDlgItem(kIdHelpButton)), kVkEscape));
+      },
+      [&] {
+        EXPECT_FALSE(
+            HintShowing(backend_, "Press this button to connect Access Point directly.")->IsWindowVisible())
+            << "a key hides it";
+        Queue(Input::Hover(On(*Sheet().GetDlgItem(kIdRadioButton))));
+      },
+      [&] {
+        for (const char* text : {kPeerHintText, "Press this button to connect Access Point directly."})
+          EXPECT_FALSE(HintShowing(backend_, text)->IsWindowVisible());
+        EXPECT_TRUE(backend_.MessageBoxes().empty());
+      },
+  });
+}
+
+}  // namespace
+}  // namespace wlan

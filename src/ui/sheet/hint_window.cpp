@@ -1,0 +1,63 @@
+#include "ui/sheet/hint_window.h"
+
+#include <algorithm>
+
+#include "ui/framework/ui.h"
+
+namespace wlan {
+
+HintCaution CautionOf(std::string_view hint) {
+  if (hint.find("OSTREL") != std::string_view::npos) return {kPeerCaution, Rect{30, 70, 190, 155}};
+  return {kAccessPointCaution, Rect{30, 55, 190, 155}};
+}
+
+Point HintPosition(Point cursor, const Rect& screen) {
+  Point at = cursor;
+  at.x = std::max(screen.left, std::min(at.x, screen.right - kHintWidth));
+  at.y = std::max(screen.top, std::min(at.y, screen.bottom - kHintHeight));
+  return at;
+}
+
+bool CHintWindow::Create(std::string_view hint) {
+  hint_ = std::string(hint);
+  HintCaution caution = CautionOf(hint_);
+  drawing_ =
+      DrawnPopup{kHintShape,      kHintCorner,       kHintFill, kHintFrame,    "Arial",
+                 kHintFontHeight, kHintFontWeight,   hint_,     kHintTextRect, std::string(caution.text),
+                 caution.rect,    kHintCautionColour};
+  usable_ = CreateEx(hint_, kWsPopup, Rect{0, 0, kHintWidth, kHintHeight}, nullptr) && IsWindow();
+  if (!usable_) {
+    if (Ui* ui = GetUi()) ui->MessageBox(nullptr, "ERROR in Combining Region");
+  }
+  return usable_;
+}
+
+void CHintWindow::Start() {
+  if (!usable_ || !IsWindow()) return;
+  Ui* ui = GetUi();
+  Point at = HintPosition(ui->GetCursorPos(), ui->Backend().ScreenRect());
+  MoveWindow(Rect{at.x, at.y, at.x + kHintWidth, at.y + kHintHeight});
+  active_ = true;
+  ShowWindow(kSwShowNa);
+  SetTimer(kHintHideTimer, kHintShowMs);
+  SetTimer(kHintTrackTimer, kHintTrackMs);
+}
+
+void CHintWindow::Stop() {
+  if (!usable_ || !IsWindow()) return;
+  active_ = false;
+  KillTimer(kHintHideTimer);
+  KillTimer(kHintTrackTimer);
+  ShowWindow(kSwHide);
+}
+
+void CHintWindow::OnTimer(uint32_t id) {
+  if (id == kHintHideTimer) {
+    Stop();
+  } else if (id == kHintTrackTimer && active_ && !IsWindowVisible()) {
+    // Shown again without taking the focus while the mouse stays on the button.
+    ShowWindow(kSwShowNa);
+  }
+}
+
+}  // namespace wlan
