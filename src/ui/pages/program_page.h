@@ -41,16 +41,9 @@ class CProgramPage : public CPropertyPage {
   // page_index: what the page writes as the active page index, -1 for none.
   CProgramPage(AppContext& context, int template_id, int page_index, std::span<const DialogLabel> labels = {},
                SettingsTarget target = SettingsTarget::Live())
-      : CPropertyPage(template_id),
-        ctx_(context),
-        page_index_(page_index),
-        labels_(labels),
-        target_(target) {}
-
-  bool OnInitDialog() override {
-    CPropertyPage::OnInitDialog();
+      : CPropertyPage(template_id), ctx_(context), page_index_(page_index), labels_(labels), target_(target) {
+    // Known before the page's window exists: pictures made with the controls take it too.
     SetControlBackground(kPageBackground);
-    return true;
   }
   bool OnSetActive() override {
     if (page_index_ >= 0) ctx_.active_page = page_index_;

@@ -128,6 +128,10 @@ struct Win32Backend::Impl {
   // One brush per control background colour, made on first use and kept for the backend's life.
   std::map<uint32_t, HBRUSH> background_brushes;
   HBRUSH BackgroundBrush(uint32_t rgb);
+  // What a drawn picture or link fills its empty pixels with: the background its parent gives its controls,
+  // else the dialog face.
+  COLORREF BackgroundBehind(const CWnd& control);
+  HBRUSH BackgroundBrushBehind(const CWnd& control);
 };
 
 namespace win32 {

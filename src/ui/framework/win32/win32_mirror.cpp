@@ -87,6 +87,19 @@ std::string Win32Backend::Impl::IpText(HWND hwnd) {
   return buffer;
 }
 
+COLORREF Win32Backend::Impl::BackgroundBehind(const CWnd& control) {
+  const CWnd* parent = control.GetParent();
+  std::optional<uint32_t> rgb = parent ? parent->ControlBackground() : std::nullopt;
+  if (!rgb) return GetSysColor(COLOR_BTNFACE);
+  return RGB((*rgb >> 16) & 0xFF, (*rgb >> 8) & 0xFF, *rgb & 0xFF);
+}
+
+HBRUSH Win32Backend::Impl::BackgroundBrushBehind(const CWnd& control) {
+  const CWnd* parent = control.GetParent();
+  std::optional<uint32_t> rgb = parent ? parent->ControlBackground() : std::nullopt;
+  return rgb ? BackgroundBrush(*rgb) : GetSysColorBrush(COLOR_BTNFACE);
+}
+
 void Win32Backend::Impl::Mirror(CWnd& wnd, Change what) {
   HWND hwnd = HwndOf(wnd);
   Native* native = Find(hwnd);
@@ -497,7 +510,7 @@ void Win32Backend::Impl::MirrorImages(HWND hwnd, Native& native) {
         Send(hwnd, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pictures.Icon(picture)));
       } else {
         Send(hwnd, STM_SETIMAGE, IMAGE_BITMAP,
-             reinterpret_cast<LPARAM>(pictures.Bitmap(picture, GetSysColor(COLOR_BTNFACE))));
+             reinterpret_cast<LPARAM>(pictures.Bitmap(picture, BackgroundBehind(wnd))));
       }
       break;
     }
@@ -601,7 +614,7 @@ void Win32Backend::Impl::Paint(HWND hwnd, Native& native) {
       break;
     }
     case WindowKind::kHyperlink: {
-      FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+      FillRect(dc, &client, BackgroundBrushBehind(wnd));
       if (!link_font) {
         LOGFONTA font{};
         GetObjectA(FontOf(hwnd), sizeof(font), &font);
