@@ -1,6 +1,6 @@
 // Measures how the system turns UTF-16 into the ANSI code page, as its profile functions do for a UTF-16
-// initialisation file: every BMP character but the surrogates, one at a time, through WideCharToMultiByte with
-// the ANSI code page and no flags (best fit allowed); then the same characters through
+// initialisation file: every BMP character but the surrogates, one at a time, through WideCharToMultiByte
+// with the ANSI code page and no flags (best fit allowed); then the same characters through
 // GetPrivateProfileStringA on a UTF-16 file, to show the profile functions convert the same way.
 //
 //   i686-w64-mingw32-g++ -O2 -static -o bestfit_1252.exe bestfit_1252.cpp && wine bestfit_1252.exe > table
@@ -62,7 +62,8 @@ int main() {
     }
     file += L"x\r\n";
   }
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
   WriteFile(h, file.data(), static_cast<DWORD>(file.size() * sizeof(wchar_t)), &written, nullptr);
   CloseHandle(h);

@@ -5,9 +5,9 @@
 #include "resources/tray_commands.h"
 #include "ui/framework/menu.h"
 #include "ui/pages/sheet_pages.h"
+#include "ui/sheet/hint_window.h"
 #include "ui/sheet/profile_edit_sheet.h"
 #include "ui/sheet/program_help.h"
-#include "ui/sheet/hint_window.h"
 #include "ui/sheet/quick_connect.h"
 
 namespace wlan {
