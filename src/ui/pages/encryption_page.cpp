@@ -637,32 +637,26 @@ void CEncryptionPage::OnHexChange() {
 }
 
 void CEncryptionPage::HexRule() {
-  Read();
-  ascii_text_.clear();
-  hex_text_ = std::string(HexMaskLength(Current().hex.size()), kKeyMaskChar);
-  Current().number = key_index_;
-  Current().length_index = ClampedLengthIndex();
-  TextLimits();
-  entry_format_ = 0;
-  Enable(kHexHint, true);
-  Enable(kHexEdit, true);
-  Enable(kAsciiHint, false);
-  Enable(kAsciiEdit, false);
-  ShowMembers();
+  EntryFormatRule(false);
 }
 
 void CEncryptionPage::AsciiRule() {
+  EntryFormatRule(true);
+}
+
+void CEncryptionPage::EntryFormatRule(bool ascii) {
   Read();
-  hex_text_.clear();
-  ascii_text_ = std::string(AsciiMaskLength(Current().hex.size()), kKeyMaskChar);
+  const size_t stored = Current().hex.size();
+  hex_text_ = ascii ? std::string() : std::string(HexMaskLength(stored), kKeyMaskChar);
+  ascii_text_ = ascii ? std::string(AsciiMaskLength(stored), kKeyMaskChar) : std::string();
   Current().number = key_index_;
   Current().length_index = ClampedLengthIndex();
   TextLimits();
-  entry_format_ = 1;
-  Enable(kHexHint, false);
-  Enable(kHexEdit, false);
-  Enable(kAsciiHint, true);
-  Enable(kAsciiEdit, true);
+  entry_format_ = ascii ? 1 : 0;
+  Enable(kHexHint, !ascii);
+  Enable(kHexEdit, !ascii);
+  Enable(kAsciiHint, ascii);
+  Enable(kAsciiEdit, ascii);
   ShowMembers();
 }
 

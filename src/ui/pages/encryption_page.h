@@ -131,6 +131,8 @@ class CEncryptionPage : public CProgramPage {
   void OnHexChange();
   void HexRule();
   void AsciiRule();
+  // The hex (false) or ASCII (true) entry format: the other edit emptied and disabled, the masks shown.
+  void EntryFormatRule(bool ascii);
   void KeyIndexRule();
   void KeyLengthRule();
   void KeyLengthRefresh();
