@@ -88,7 +88,6 @@ class CEncryptionPage : public CProgramPage {
   int WpaState() const { return wpa_state_; }
   bool WpaOffered() const { return wpa_offered_ != 0; }
   const KeySlot& Slot(int index) const { return slots_.at(static_cast<size_t>(index)); }
-  // The scanned network's privacy flag as the commit leaves it (edit kind 1).
   bool InProfileSheet() const { return !Target().IsLive(); }
 
   using CProgramPage::RestoreSnapshot;

@@ -472,6 +472,8 @@ TEST_F(ProfileSheetTest, AProfileMadeInTheSheetAndActivatedConnects) {
       ASSERT_EQ(Ctx().store.WriteProfile(record), 0);
       ProfileSettings stored;
       ASSERT_EQ(Ctx().store.ReadProfileToApply(stored), 0);
+      // As Active does: the worker of the previous case must not run on into this one's association.
+      Ctx().Supplicant().StopSupplicantWorker();
       ApplyRecord(Ctx().Access(), stored);
       Advance(5000);
     });
