@@ -210,6 +210,15 @@ struct ProgramState {
   // Who should control the adapter when the system's service takes over: -1 not decided, 0 the program, 1
   // the service.
   int desired_zero_config = -1;
+
+  // A running PC->AP cycle ends when the user acts on the survey, the profiles or the configuration pages.
+  void EndQuickConnectCycle() {
+    if (roaming_suppressed == 0) return;
+    if (quick_connect)
+      quick_connect->StopCycle();
+    else
+      roaming_suppressed = 0;
+  }
 };
 
 // The ports the program runs on and the services built over them: the user interface, the configuration

@@ -155,6 +155,7 @@ bool CAdvancedPage::OnSetActive() {
     ctx_.marks.advanced_shown_in_profile_sheet = true;
   }
   ShowMembers();
+  ctx_.EndQuickConnectCycle();
   return result;
 }
 

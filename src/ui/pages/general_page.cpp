@@ -106,6 +106,7 @@ bool CGeneralPage::OnSetActive() {
   else
     LoadLive();
   UpdateData(false);
+  ctx_.EndQuickConnectCycle();
   auto* modes = GetDlgItemAs<CComboBox>(kMode);
   mode_index_ = modes && modes->GetCurSel() >= 0 ? modes->GetCurSel() : kInfrastructureIndex;
   EnableChannelList(mode_index_ != kInfrastructureIndex);

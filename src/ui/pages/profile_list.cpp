@@ -149,14 +149,6 @@ void ProfileList::Message(const ProfileMessage& message, uint32_t type) {
   page_.MessageBox(message.text, message.caption, type);
 }
 
-void ProfileList::StopRoamingCycle() {
-  if (ctx_.roaming_suppressed == 0) return;
-  if (ctx_.quick_connect)
-    ctx_.quick_connect->StopCycle();
-  else
-    ctx_.roaming_suppressed = 0;
-}
-
 void ProfileList::WriteStoredForm(const ProfileSettings& record) {
   WriteProfileStoredForm(ctx_.store, record);
 }
@@ -206,7 +198,7 @@ void ProfileList::NewProfile() {
 }
 
 void ProfileList::EditProfile() {
-  StopRoamingCycle();
+  ctx_.EndQuickConnectCycle();
   if (SelectedRow() < 0) {
     NoSelectionMessage();
     return;
@@ -279,7 +271,7 @@ void ProfileList::DeleteProfile() {
 }
 
 void ProfileList::ActivateProfile() {
-  StopRoamingCycle();
+  ctx_.EndQuickConnectCycle();
   if (stop_row_timers) stop_row_timers();
   Clock& clock = ctx_.ports.clock;
   clock.SleepMs(20);

@@ -77,7 +77,6 @@ class ProfileList {
   std::string ActiveProfileName() const;
   void NoSelectionMessage();
   void Message(const ProfileMessage& message, uint32_t type);
-  void StopRoamingCycle();
   // Writes a record under the cursor in its stored form (an ad hoc channel one less).
   void WriteStoredForm(const ProfileSettings& record);
   int StoredProfileCount();

@@ -245,12 +245,7 @@ void CSiteSurveyPage::StopConnect() {
 }
 
 void CSiteSurveyPage::Connect() {
-  if (ctx_.roaming_suppressed != 0) {
-    if (ctx_.quick_connect)
-      ctx_.quick_connect->StopCycle();
-    else
-      ctx_.roaming_suppressed = 0;
-  }
+  ctx_.EndQuickConnectCycle();
   if (ctx_.operating_mode != kStationMode) return;
   ctx_.snapshots.Clear(0);
   StatusView* status = ctx_.status;

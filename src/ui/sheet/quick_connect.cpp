@@ -155,6 +155,7 @@ void CQuickConnect::StopCycle() {
   if (ctx_.main_window && ctx_.main_window->Window().IsWindow())
     ctx_.main_window->Window().KillTimer(kQuickConnectTimer);
   ctx_.roaming_suppressed = 0;
+  table_.Clear();
 }
 
 void CQuickConnect::ConnectToPeer() {
