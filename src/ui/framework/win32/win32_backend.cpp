@@ -49,14 +49,6 @@ INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM) {
   return FALSE;
 }
 
-// Pixels back to the template's dialog units (base units 6 x 13), for the first layout only: the controls
-// are moved to the framework's pixels right after.
-RECT ToDialogUnits(const Rect& rect) {
-  auto x = [](int v) { return v * 4 / 6; };
-  auto y = [](int v) { return v * 8 / 13; };
-  return RECT{x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)};
-}
-
 struct NativeControl {
   const wchar_t* class_name = L"STATIC";
   DWORD style = 0;
@@ -463,6 +455,26 @@ void Win32Backend::Impl::CreateControl(CWnd& wnd) {
     SendMessageA(hwnd, WM_SETFONT, font, FALSE);
   Attach(hwnd, wnd);
   Prepare(hwnd, wnd);
+}
+
+RECT Win32Backend::Impl::ToDialogUnits(const Rect& rect) {
+  if (dialog_base_units.cx <= 0 || dialog_base_units.cy <= 0) {
+    // An empty hidden dialog in the templates' font; the fallback is the common 96-dpi measure.
+    dialog_base_units = SIZE{6, 13};
+    std::vector<uint8_t> bytes = win32::BuildDialogTemplate(win32::TemplateDialog{});
+    if (HWND probe = CreateDialogIndirectParamA(instance, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
+                                                nullptr, DialogProc, 0)) {
+      RECT units{0, 0, 4, 8};
+      if (MapDialogRect(probe, &units) && units.right > 0 && units.bottom > 0)
+        dialog_base_units = SIZE{units.right, units.bottom};
+      DestroyWindow(probe);
+    }
+  }
+  const LONG bx = dialog_base_units.cx;
+  const LONG by = dialog_base_units.cy;
+  auto x = [bx](int v) { return static_cast<LONG>((v * 4 + bx / 2) / bx); };
+  auto y = [by](int v) { return static_cast<LONG>((v * 8 + by / 2) / by); };
+  return RECT{x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)};
 }
 
 // ---- Impl: native messages

@@ -112,6 +112,12 @@ struct Win32Backend::Impl {
 
   HMENU BuildMenu(const CMenu& menu);
 
+  // Pixels to the dialog units of the templates' font as the dialog manager measures it here, so that every
+  // control is made at its final size (some, the IP address control among them, lay out their parts only
+  // when made).
+  RECT ToDialogUnits(const Rect& rect);
+  SIZE dialog_base_units{};
+
   DWORD ui_thread = 0;
   HINSTANCE instance = nullptr;
   UINT posted_message = 0;
