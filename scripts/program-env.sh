@@ -109,29 +109,25 @@ program_stop() {
   PROGRAM_PID=
 }
 
-# program_screenshot BASE: the whole screen as BASE.png, or BASE.xwd where nothing here converts it; prints
-# the path.
+# program_screenshot BASE [CAPTION]: the whole screen as BASE.png; prints the path. With the caption of a
+# window, that window's client area must have reached the screen: at most half of it pure black (a window that
+# never paints is black there), else it fails after printing the share.
 program_screenshot() {
-  local base=$1
+  local base=$1 caption=${2:-} rect=() attempt share
   mkdir -p "$(dirname "$base")"
+  if [ -n "$caption" ]; then
+    # shellcheck disable=SC2207  # the four numbers of the rectangle
+    rect=($(program_probe client-rect "$caption")) || { echo "no window \"$caption\""; return 1; }
+  fi
   # A window that maps or unmaps meanwhile can fail the capture: try again.
-  local attempt
   for attempt in 1 2 3; do
-    timeout 30 xwd -root -silent -display "$DISPLAY" -out "$base.xwd" 2>/dev/null && break
+    share=$(timeout 120 scripts/x-screenshot "$base.png" "${rect[@]}") && break
     [ "$attempt" = 3 ] && return 1
     sleep 1
   done
-  rm -f "$base.png"
-  if command -v convert >/dev/null 2>&1 && timeout 60 convert "$base.xwd" "$base.png" >/dev/null 2>&1 &&
-    [ -s "$base.png" ]; then
-    rm -f "$base.xwd"
-  elif command -v python3 >/dev/null 2>&1 && timeout 120 scripts/xwd-to-png "$base.xwd" "$base.png" 2>/dev/null &&
-    [ -s "$base.png" ]; then
-    rm -f "$base.xwd"
-  else
-    rm -f "$base.png"
-    echo "$base.xwd"
-    return 0
+  if [ -n "$caption" ] && [ "$share" -gt 50 ]; then
+    echo "$share% of the client area of \"$caption\" is black in $base.png"
+    return 1
   fi
   echo "$base.png"
 }

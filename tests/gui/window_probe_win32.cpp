@@ -4,6 +4,8 @@
 //   window-probe wait shown|hidden|gone SEC  waits until the main window has been in that state for half a
 //                                            second (start-up shows and hides it)
 //   window-probe post MESSAGE WPARAM LPARAM  posts the registered message MESSAGE to the main window
+//   window-probe focus                       prints the active and the focused window of the main window's
+//                                            thread
 //   window-probe tree                        prints "first" when the selected item of the main window's tree
 //                                            is its first item, else "other"
 //   window-probe select-item N               selects item N of the main window's tree, counted depth first
@@ -11,8 +13,12 @@
 //   window-probe tray-icons [SECONDS]        prints how many icons Wine's own notification area shows; with
 //                                            SECONDS it waits that long for one to appear
 //   window-probe state CAPTION               prints "hidden|shown|iconic|gone" for the top-level window
-//   CAPTION window-probe window CAPTION SECONDS      waits for a shown window of that caption window-probe
-//   wait-window CAPTION shown|gone SECONDS  waits until that window is in that state
+//                                            CAPTION
+//   window-probe window CAPTION SECONDS      waits for a shown window of that caption
+//   window-probe wait-window CAPTION shown|gone SECONDS
+//                                            waits until that window is in that state
+//   window-probe client-rect CAPTION         prints the client area of that window on the screen as
+//                                            "LEFT TOP RIGHT BOTTOM"
 // Commands on a control look at the main window's controls, or with "-in CAPTION" first at those of the
 // window of that caption (window-probe -in "WPA Setting" click 2); a shown control comes before a hidden one
 // of the same id (a page's own hidden Cancel button shares its id with the sheet's):
@@ -154,12 +160,13 @@ bool WaitForState(const char* caption, const std::string& wanted, int seconds) {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: window-probe main | wait shown|hidden|gone SECONDS | post MESSAGE WPARAM LPARAM | tree | "
-      "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
-      "wait-window CAPTION STATE SECONDS | [-in CAPTION] text|rows|click|command|style|hover ID | "
-      "[-in CAPTION] select ID INDEX | [-in CAPTION] set-text ID TEXT\n");
+  std::fprintf(stderr,
+               "usage: window-probe main | focus | wait shown|hidden|gone SECONDS | post MESSAGE WPARAM "
+               "LPARAM | tree | "
+               "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
+               "wait-window CAPTION STATE SECONDS | client-rect CAPTION | [-in CAPTION] "
+               "text|rows|click|command|style|hover ID | "
+               "[-in CAPTION] select ID INDEX | [-in CAPTION] set-text ID TEXT\n");
   return 2;
 }
 
@@ -191,6 +198,21 @@ int main(int argc, char** argv) {
     std::string title = TextOf(hwnd);
     std::printf("%s %s\n", StateOf(hwnd), title.c_str());
     return FindWindowA(nullptr, title.c_str()) == hwnd ? 0 : 1;
+  }
+  if (command == "focus" && argc == 2) {
+    HWND hwnd = MainWindow();
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!hwnd || !GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info)) return 1;
+    auto name = [](HWND window) {
+      if (!window) return std::string("none");
+      char class_name[64] = {};
+      GetClassNameA(window, class_name, sizeof(class_name));
+      return std::string(class_name) + ":" + std::to_string(GetDlgCtrlID(window)) + " \"" + TextOf(window) +
+             "\"";
+    };
+    std::printf("active %s, focus %s\n", name(info.hwndActive).c_str(), name(info.hwndFocus).c_str());
+    return 0;
   }
   if (command == "wait" && argc == 4) {
     constexpr int kSteady = 5;  // polls, 100 ms apart
@@ -253,6 +275,16 @@ int main(int argc, char** argv) {
   }
   if (command == "state" && argc == 3) {
     std::printf("%s\n", StateOf(FindWindowA(nullptr, argv[2])));
+    return 0;
+  }
+  if (command == "client-rect" && argc == 3) {
+    HWND window = FindWindowA(nullptr, argv[2]);
+    RECT client{};
+    if (!window || !GetClientRect(window, &client)) return 1;
+    POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+    MapWindowPoints(window, nullptr, corners, 2);
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(corners[0].x), static_cast<long>(corners[0].y),
+                static_cast<long>(corners[1].x), static_cast<long>(corners[1].y));
     return 0;
   }
   if (command == "window" && argc == 4) return WaitForState(argv[2], "shown", std::atoi(argv[3])) ? 0 : 1;

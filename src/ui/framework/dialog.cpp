@@ -217,6 +217,18 @@ bool CDialog::SendInitDialog() {
   return SendMessage(kWmInitDialog) != 0;
 }
 
+ModalOwner::ModalOwner(Ui& ui, CWnd* parent_hint, const CWnd& window) {
+  CWnd* owner = ui.SafeOwner(parent_hint);
+  if (!owner || owner == &window || !owner->IsWindowEnabled()) return;
+  owner->EnableWindow(false);
+  owner_ = owner;
+}
+
+void ModalOwner::Restore() {
+  if (owner_ && owner_->IsWindow()) owner_->EnableWindow(true);
+  owner_ = nullptr;
+}
+
 int RunModal(CWnd& wnd, ModalFrame& frame, bool show) {
   Ui& ui = *wnd.GetUi();
   if (!frame.ended && show && !wnd.HasVisibleStyle()) wnd.ShowWindow(kSwShowNormal);
@@ -228,14 +240,8 @@ int CDialog::DoModal() {
   if (!ui_ && parent_hint_) ui_ = parent_hint_->GetUi();
   if (!ui_ || IsWindow() || !ResolveTemplate()) return -1;
   Ui& ui = *ui_;
-  CWnd* owner = ui.SafeOwner(parent_hint_);
-  // The owner is disabled before the dialog exists, as the framework does.
-  bool disabled_owner = owner && owner != this && owner->IsWindowEnabled();
-  if (disabled_owner) owner->EnableWindow(false);
-  if (!MakeWindow(WindowKind::kDialog, nullptr)) {
-    if (disabled_owner) owner->EnableWindow(true);
-    return -1;
-  }
+  ModalOwner owner(ui, parent_hint_, *this);
+  if (!MakeWindow(WindowKind::kDialog, nullptr)) return -1;
   ModalFrame frame;
   frame.window = this;
   modal_ = &frame;
@@ -243,8 +249,8 @@ int CDialog::DoModal() {
   SendInitDialog();
   const DialogTemplate* dialog = ResolveTemplate();
   RunModal(*this, frame, dialog && !dialog->hidden);
+  owner.Restore();
   if (IsWindow()) ShowWindow(kSwHide);
-  if (disabled_owner && owner->IsWindow()) owner->EnableWindow(true);
   ui.PopModal(this);
   modal_ = nullptr;
   DestroyWindow();

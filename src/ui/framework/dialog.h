@@ -118,6 +118,22 @@ class CDialog : public CWnd {
   std::vector<std::function<void(DataExchange&)>> bindings_;
 };
 
+// The owner of a modal window (the safe owner of its parent): disabled while the window runs, enabled again
+// by Restore (or at the end of its scope). Restore comes before the window hides, so that hiding it hands the
+// activation, and with it the focus, back to the owner; hidden first, it would leave no window of the program
+// active.
+class ModalOwner {
+ public:
+  ModalOwner(Ui& ui, CWnd* parent_hint, const CWnd& window);
+  ~ModalOwner() { Restore(); }
+  ModalOwner(const ModalOwner&) = delete;
+  ModalOwner& operator=(const ModalOwner&) = delete;
+  void Restore();
+
+ private:
+  CWnd* owner_ = nullptr;
+};
+
 // The loop of a modal run: shows wnd (normal size) if asked and it is hidden, then runs the backend's loop
 // until frame ends. Used by dialogs and sheets.
 int RunModal(CWnd& wnd, ModalFrame& frame, bool show);

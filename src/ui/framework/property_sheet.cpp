@@ -350,21 +350,16 @@ int CPropertySheet::DoModal() {
   if (!ui_ && parent_hint_) ui_ = parent_hint_->GetUi();
   if (!ui_ || IsWindow() || pages_.empty()) return -1;
   Ui& ui = *ui_;
-  CWnd* owner = ui.SafeOwner(parent_hint_);
-  bool disabled_owner = owner && owner != this && owner->IsWindowEnabled();
-  if (disabled_owner) owner->EnableWindow(false);
-  if (!MakeSheetWindow(false)) {
-    if (disabled_owner) owner->EnableWindow(true);
-    return -1;
-  }
+  ModalOwner owner(ui, parent_hint_, *this);
+  if (!MakeSheetWindow(false)) return -1;
   ModalFrame frame;
   frame.window = this;
   modal_ = &frame;
   ui.PushModal(this);
   SendMessage(kWmInitDialog);
   RunModal(*this, frame, true);
+  owner.Restore();
   if (IsWindow()) ShowWindow(kSwHide);
-  if (disabled_owner && owner->IsWindow()) owner->EnableWindow(true);
   ui.PopModal(this);
   modal_ = nullptr;
   DestroyWindow();

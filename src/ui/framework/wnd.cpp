@@ -221,6 +221,9 @@ bool CWnd::ShowWindow(int command) {
   if (!created_) return false;
   bool was_visible = visible_;
   bool show = command != kSwHide;
+  if (show)
+    shown_without_activation_ =
+        command == kSwShowNa || command == kSwShowNoActivate || command == kSwShowMinNoActive;
   if (show != visible_) {
     SendMessage(kWmShowWindow, show ? 1 : 0, 0);
     if (!created_) return was_visible;

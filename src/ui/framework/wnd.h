@@ -119,6 +119,8 @@ class CWnd {
   bool IsWindowVisible() const;
   bool HasVisibleStyle() const { return visible_; }
   bool IsIconic() const { return minimized_; }
+  // Whether the last show command left the activation where it was (kSwShowNa, kSwShowNoActivate, ...).
+  bool ShownWithoutActivation() const { return shown_without_activation_; }
   // Returns whether the window was disabled before.
   bool EnableWindow(bool enable = true);
   bool IsWindowEnabled() const { return enabled_; }
@@ -128,6 +130,9 @@ class CWnd {
   bool ModifyStyle(uint32_t remove, uint32_t add);
   Rect GetWindowRect() const { return rect_; }
   void MoveWindow(const Rect& rect);
+  // For backends: where the native window is now (a top-level window placed or moved by the system), taken
+  // without any message.
+  void NoteNativeRect(const Rect& rect) { rect_ = rect; }
   // Returns the window that had the focus.
   CWnd* SetFocus();
   bool SetForegroundWindow();
@@ -258,6 +263,7 @@ class CWnd {
   bool visible_ = false;
   bool enabled_ = true;
   bool minimized_ = false;
+  bool shown_without_activation_ = false;
   bool created_ = false;
   WindowId native_ = 0;
   int icon_big_ = 0;

@@ -162,11 +162,6 @@ NativeControl NativeControlOf(const CWnd& control) {
   return shape;
 }
 
-bool IsWindowKind(WindowKind kind) {
-  return kind == WindowKind::kWindow || kind == WindowKind::kDialog || kind == WindowKind::kPage ||
-         kind == WindowKind::kSheet;
-}
-
 int ComboHeight(WindowKind kind, int height) {
   return kind == WindowKind::kComboBox ? std::max(height, kMinComboHeight) : height;
 }
@@ -307,21 +302,31 @@ void Win32Backend::Impl::Place(HWND hwnd, CWnd& wnd, bool center) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
-  // A top-level window's rectangle is its client area.
+  // A top-level window's rectangle is its client area on the screen. A new one is centred; later the
+  // framework's position holds (a hint placed at the cursor), and the framework learns where it ended up.
   RECT frame{0, 0, std::max(rect.Width(), 0), std::max(rect.Height(), 0)};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE)));
   int width = frame.right - frame.left;
   int height = frame.bottom - frame.top;
-  if (!center) {
-    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-    return;
+  int x = rect.left + frame.left;
+  int y = rect.top + frame.top;
+  if (center) {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    x = area.left + std::max(0, static_cast<int>(area.right - area.left - width) / 2);
+    y = area.top + std::max(0, static_cast<int>(area.bottom - area.top - height) / 2);
   }
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  int x = area.left + std::max(0, static_cast<int>(area.right - area.left - width) / 2);
-  int y = area.top + std::max(0, static_cast<int>(area.bottom - area.top - height) / 2);
   SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  NoteClientRect(hwnd, wnd);
+}
+
+void Win32Backend::Impl::NoteClientRect(HWND hwnd, CWnd& wnd) {
+  RECT client{};
+  if (::IsIconic(hwnd) || !GetClientRect(hwnd, &client)) return;
+  POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+  MapWindowPoints(hwnd, nullptr, corners, 2);
+  wnd.NoteNativeRect(Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
 }
 
 // What every native window gets once it is in the table: its place, its font, the state of the control.
@@ -355,7 +360,7 @@ void Win32Backend::Impl::CreateDialogWindow(CWnd& wnd) {
   // later, when the dialog exists).
   std::vector<CWnd*> controls;
   for (CWnd* child : wnd.Children()) {
-    if (child->NativeId() != 0 || IsWindowKind(child->Kind())) continue;
+    if (child->NativeId() != 0 || win32::IsWindowKind(child->Kind())) continue;
     NativeControl shape = NativeControlOf(*child);
     win32::TemplateItem item;
     item.class_name = shape.class_name;
@@ -533,12 +538,16 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       wnd->SendMessage(kWmSysCommand, wparam, lparam);
       return true;
     }
+    case WM_MOVE:
+      // The user (or the system) moved a top-level window.
+      if (!wnd->GetParent()) NoteClientRect(hwnd, *wnd);
+      return false;
     case WM_CLOSE:
       if (wnd->GetParent()) return false;
       if (quiet == 0) wnd->SendMessage(kWmClose, 0, 0);
       return true;
     case WM_SETFOCUS:
-      if (quiet == 0 && !IsWindowKind(kind)) {
+      if (quiet == 0 && !win32::IsWindowKind(kind)) {
         result = DefSubclassProc(hwnd, message, wparam, lparam);
         if (Ui* ui = wnd->GetUi()) {
           Ui::DispatchScope scope(*ui);
@@ -548,7 +557,7 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       }
       return false;
     case WM_KILLFOCUS:
-      if (quiet == 0 && !IsWindowKind(kind)) {
+      if (quiet == 0 && !win32::IsWindowKind(kind)) {
         result = DefSubclassProc(hwnd, message, wparam, lparam);
         Ui* ui = wnd->GetUi();
         HWND next = reinterpret_cast<HWND>(wparam);
@@ -629,14 +638,14 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return true;
       }
       // A click on a window itself (not on a control) is the window's to know about.
-      if (IsWindowKind(kind) && quiet == 0) wnd->SendMessage(message, wparam, lparam);
+      if (win32::IsWindowKind(kind) && quiet == 0) wnd->SendMessage(message, wparam, lparam);
       return false;
     default:
       break;
   }
   // Messages of the program's own (posted, registered, from another instance) on its windows. The dialog
   // manager's own (default button, reposition) stay native.
-  if (message >= WM_USER && IsWindowKind(kind) &&
+  if (message >= WM_USER && win32::IsWindowKind(kind) &&
       !(message == DM_GETDEFID || message == DM_SETDEFID || message == DM_REPOSITION)) {
     result = wnd->SendMessage(message, wparam, static_cast<LParam>(lparam));
     return true;

@@ -79,6 +79,7 @@ struct Win32Backend::Impl {
   void CreateControl(CWnd& wnd);
   HWND OwnerOf(CWnd& wnd);
   void Place(HWND hwnd, CWnd& wnd, bool center);
+  void NoteClientRect(HWND hwnd, CWnd& wnd);
   void Prepare(HWND hwnd, CWnd& wnd);
 
   // Messages.
@@ -95,6 +96,7 @@ struct Win32Backend::Impl {
   void MirrorAll(CWnd& wnd);
   void MirrorText(HWND hwnd, Native& native);
   void MirrorVisible(HWND hwnd, Native& native);
+  void AdoptNativeFocus(Ui* ui);
   void MirrorRect(HWND hwnd, Native& native);
   void MirrorStyle(HWND hwnd, Native& native);
   void MirrorState(HWND hwnd, Native& native);
@@ -155,6 +157,12 @@ inline HWND HwndOf(const CWnd& wnd) {
 std::string WindowText(HWND hwnd);
 inline bool IsTopLevelKind(WindowKind kind) {
   return kind == WindowKind::kDialog || kind == WindowKind::kSheet;
+}
+
+// Windows that hold controls, as against the controls themselves.
+inline bool IsWindowKind(WindowKind kind) {
+  return kind == WindowKind::kWindow || kind == WindowKind::kDialog || kind == WindowKind::kPage ||
+         kind == WindowKind::kSheet;
 }
 
 }  // namespace win32

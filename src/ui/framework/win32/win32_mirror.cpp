@@ -169,14 +169,28 @@ void Win32Backend::Impl::MirrorVisible(HWND hwnd, Native& native) {
     return;
   }
   if (!wnd.HasVisibleStyle()) {
-    if (shown) ::ShowWindow(hwnd, SW_HIDE);
+    if (shown) {
+      ::ShowWindow(hwnd, SW_HIDE);
+      AdoptNativeFocus(wnd.GetUi());
+    }
   } else if (wnd.IsIconic()) {
     if (!shown || !::IsIconic(hwnd)) ::ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
   } else if (::IsIconic(hwnd)) {
     ::ShowWindow(hwnd, SW_RESTORE);
   } else if (!shown) {
-    ::ShowWindow(hwnd, SW_SHOW);
+    ::ShowWindow(hwnd, wnd.ShownWithoutActivation() ? SW_SHOWNA : SW_SHOW);
   }
+}
+
+// Hiding an active window activates another, whose dialog manager gives the focus back to the control that
+// had it; that happened while the framework's own change was being mirrored, so the framework learns it here.
+void Win32Backend::Impl::AdoptNativeFocus(Ui* ui) {
+  if (!ui) return;
+  CWnd* focused = FindWnd(::GetFocus());
+  if (!focused || focused == ui->Focus() || win32::IsWindowKind(focused->Kind()) || focused->GetUi() != ui)
+    return;
+  Ui::DispatchScope scope(*ui);
+  ui->SetFocus(focused);
 }
 
 void Win32Backend::Impl::MirrorRect(HWND hwnd, Native& native) {
