@@ -6,6 +6,8 @@
 //   window-probe post MESSAGE WPARAM LPARAM  posts the registered message MESSAGE to the main window
 //   window-probe focus                       prints the active and the focused window of the main window's
 //                                            thread
+//   window-probe keys VK...                  posts key presses (virtual-key codes) to the main window's
+//   thread window-probe menu                        prints "open" while a popup menu of the program is open
 //   window-probe tree                        prints "first" when the selected item of the main window's tree
 //                                            is its first item, else "other"
 //   window-probe select-item N               selects item N of the main window's tree, counted depth first
@@ -161,7 +163,8 @@ bool WaitForState(const char* caption, const std::string& wanted, int seconds) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: window-probe main | focus | wait shown|hidden|gone SECONDS | post MESSAGE WPARAM "
+               "usage: window-probe main | focus | keys VK... | menu | wait shown|hidden|gone SECONDS | post "
+               "MESSAGE WPARAM "
                "LPARAM | tree | "
                "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
                "wait-window CAPTION STATE SECONDS | client-rect CAPTION | [-in CAPTION] "
@@ -234,6 +237,32 @@ int main(int argc, char** argv) {
     return PostMessageA(hwnd, message, std::strtoul(argv[3], nullptr, 0), std::strtol(argv[4], nullptr, 0))
                ? 0
                : 1;
+  }
+  if (command == "keys" && argc >= 3) {
+    // Key presses for whatever the main window's thread is in (an open menu reads them from its queue).
+    HWND hwnd = MainWindow();
+    if (!hwnd) return 1;
+    for (int i = 2; i < argc; ++i) {
+      WPARAM vk = std::strtoul(argv[i], nullptr, 0);
+      if (!PostMessageA(hwnd, WM_KEYDOWN, vk, 1) || !PostMessageA(hwnd, WM_KEYUP, vk, 0xC0000001)) return 1;
+      Sleep(300);
+    }
+    return 0;
+  }
+  if (command == "menu" && argc == 2) {
+    // Whether a popup menu of the program is open: a shown menu window of its process.
+    HWND hwnd = MainWindow();
+    DWORD process = 0;
+    if (!hwnd || !GetWindowThreadProcessId(hwnd, &process)) return 1;
+    bool open = false;
+    for (HWND menu = FindWindowExA(nullptr, nullptr, "#32768", nullptr); menu && !open;
+         menu = FindWindowExA(nullptr, menu, "#32768", nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(menu, &owner);
+      open = owner == process && IsWindowVisible(menu);
+    }
+    std::printf("%s\n", open ? "open" : "closed");
+    return 0;
   }
   if (command == "tree" && argc == 2) {
     HWND hwnd = MainWindow();
