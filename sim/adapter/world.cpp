@@ -797,7 +797,14 @@ int32_t World::Set(const AdapterHandle* h, Setting setting, int32_t value) {
       std::find(adapter->channels.begin(), adapter->channels.end(), value) == adapter->channels.end()) {
     return -1;
   }
+  const bool changed = adapter->At(setting) != value;
   adapter->At(setting) = value;
+  // A driver associates again with the network it was asked for when the settings that decide the
+  // association change (the program sets the SSID before the security settings).
+  if (changed && adapter->ssid_set && !adapter->setup.access_point &&
+      (setting == Setting::kNetworkType || setting == Setting::kAuthenticationMode ||
+       setting == Setting::kWepStatus))
+    Join(*adapter, NowMs());
   return 0;
 }
 
