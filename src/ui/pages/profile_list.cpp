@@ -268,6 +268,8 @@ void ProfileList::DeleteProfile() {
   int row = SelectedRow();
   if (row >= 0) list_->DeleteItem(row);
   ctx_.store.DeleteProfileKey(name);
+  // The table must not keep the deleted name: a later Connect to its network would save it again.
+  ctx_.ReloadProfileTable();
 }
 
 void ProfileList::ActivateProfile() {
