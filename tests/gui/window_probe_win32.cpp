@@ -27,6 +27,7 @@
 //   window-probe text ID                     prints the text of control ID
 //   window-probe rows ID                     prints each row of the list view ID: its image index, then each
 //                                            column's text, separated by "|"
+//   window-probe click-row ID ROW            clicks row ROW of the list view ID (rclick-row: right button)
 //   window-probe select ID INDEX             chooses item INDEX of the combo box ID, as the user does
 //   window-probe set-text ID TEXT            replaces the text of the edit ID, as typing does
 //   window-probe click ID                    clicks the button ID (posted: a dialog it opens does not block)
@@ -132,13 +133,38 @@ bool PrintRows(HWND list) {
            ReadProcessMemory(process, remote, &item, sizeof(item), nullptr) &&
            ReadProcessMemory(process, remote_text, text, sizeof(text) - 1, nullptr);
       if (column == 0) line += std::to_string(item.iImage);
-      if (column > 0) line += std::string("|") + text;
+      // A list with one column (no header) shows its text after the image.
+      if (column > 0 || columns == 1) line += std::string("|") + text;
     }
     std::printf("%s\n", line.c_str());
   }
   VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   CloseHandle(process);
   return ok;
+}
+
+// Clicks row `row` of a list view of another process with the left or the right button, as the mouse does:
+// the row's rectangle comes through memory taken in that process.
+bool ClickRow(HWND list, int row, bool right) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return false;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+  RECT rect{LVIR_LABEL, 0, 0, 0};
+  bool ok = remote && WriteProcessMemory(process, remote, &rect, sizeof(rect), nullptr) &&
+            SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)) &&
+            ReadProcessMemory(process, remote, &rect, sizeof(rect), nullptr);
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  if (!ok) return false;
+  LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  POINT screen{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  ClientToScreen(list, &screen);
+  SetCursorPos(screen.x, screen.y);
+  UINT down = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+  UINT up = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+  return PostMessageA(list, down, right ? MK_RBUTTON : MK_LBUTTON, at) && PostMessageA(list, up, 0, at);
 }
 
 // Depth first: an item, its children, then its next sibling.
@@ -169,7 +195,8 @@ int Usage() {
                "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
                "wait-window CAPTION STATE SECONDS | client-rect CAPTION | [-in CAPTION] "
                "text|rows|click|command|style|hover ID | "
-               "[-in CAPTION] select ID INDEX | [-in CAPTION] set-text ID TEXT\n");
+               "[-in CAPTION] select ID INDEX | [-in CAPTION] click-row|rclick-row ID ROW | [-in CAPTION] "
+               "set-text ID TEXT\n");
   return 2;
 }
 
@@ -334,6 +361,10 @@ int main(int argc, char** argv) {
   if (command == "rows" && argc == 3) {
     HWND list = control(argv[2]);
     return list && PrintRows(list) ? 0 : 1;
+  }
+  if ((command == "click-row" || command == "rclick-row") && argc == 4) {
+    HWND found = control(argv[2]);
+    return found && ClickRow(found, std::atoi(argv[3]), command == "rclick-row") ? 0 : 1;
   }
   if (command == "select" && argc == 4) {
     HWND combo = control(argv[2]);
