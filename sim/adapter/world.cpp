@@ -7,13 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <thread>
 
 #include "access_point.h"
 #include "driver_keys.h"
 #include "module_path.h"
 #include "platform/ascii_text.h"
 #include "platform/little_endian.h"
+#include "platform/thread_sleep.h"
 #include "security/dot1x_abi.h"
 #include "wpa/wpa_crypto.h"
 
@@ -203,7 +203,7 @@ void World::SleepMs(uint32_t ms) {
   if (clock) {
     clock->sleep_ms(clock->context, ms);
   } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ThreadSleepMs(ms);
   }
 }
 
