@@ -7,13 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <thread>
 
 #include "access_point.h"
 #include "driver_keys.h"
 #include "module_path.h"
 #include "platform/ascii_text.h"
 #include "platform/little_endian.h"
+#include "platform/thread_sleep.h"
 #include "security/dot1x_abi.h"
 #include "wpa/wpa_crypto.h"
 
@@ -203,7 +203,7 @@ void World::SleepMs(uint32_t ms) {
   if (clock) {
     clock->sleep_ms(clock->context, ms);
   } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ThreadSleepMs(ms);
   }
 }
 
@@ -1064,17 +1064,12 @@ int32_t World::ReadOid(const AdapterHandle* h, uint32_t oid, uint8_t* buffer, in
                         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   }
   if (oid == WLAN_SIM_OID_EAPOL_FROM_AP) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      {
-        std::lock_guard lock(mutex_);
-        Adapter* adapter = Resolve(h, NowMs());
-        if (!adapter || !adapter->link || !adapter->link->ap) return -1;
-        if (adapter->link->ap->HasFrame() || attempt == 1) return TakeFrame(*adapter, buffer, length);
-      }
-      // The access point answers within a moment; a caller polling for its frames must not spin.
-      SleepMs(kFrameWaitMs);
-    }
-    return 1;
+    // Never waits: the 802.1X library paces its own looks, and one that expects nothing (keys in place) makes
+    // one wait of a whole step rather than one here and another there.
+    std::lock_guard lock(mutex_);
+    Adapter* adapter = Resolve(h, NowMs());
+    if (!adapter || !adapter->link || !adapter->link->ap) return -1;
+    return TakeFrame(*adapter, buffer, length);
   }
   std::lock_guard lock(mutex_);
   uint64_t now = NowMs();

@@ -110,8 +110,6 @@ class World {
   int32_t ReadOid(const AdapterHandle* h, uint32_t oid, uint8_t* buffer, int32_t length);
   int32_t WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buffer, int32_t length);
 
-  // How long an empty read of the access point's frames waits for one.
-  static constexpr uint32_t kFrameWaitMs = 20;
   static constexpr size_t kMaxCallLog = 65536;
 
  private:

@@ -487,7 +487,6 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
   bool established = false;
   for (int look = 0; look < kMaxLooksPerStep; ++look) {
     std::vector<uint8_t> frame;
-    uint64_t before = NowMs();
     int32_t result =
         ReadPayload(&handle, WLAN_SIM_OID_EAPOL_FROM_AP, frame, kMaxFrameBytes, kMaxFrameBytes, false);
     if (result == 0 && !frame.empty()) {
@@ -512,11 +511,9 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
       SleepRest(start);
       break;
     }
-    uint64_t now = NowMs();
-    // Another look may wait a poll's time for a frame.
-    if (now - start + kPollMs > kStepBudgetMs) break;
-    // The adapter waits a moment for frames itself; where it did not, wait here.
-    if (result != 0 && now == before) SleepMs(kPollMs);
+    // Another look comes a poll's time later, within the step's budget.
+    if (NowMs() - start + kPollMs > kStepBudgetMs) break;
+    if (result != 0) SleepMs(kPollMs);
   }
   return established ? 1 : 0;
 }

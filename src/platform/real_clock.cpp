@@ -2,7 +2,8 @@
 
 #include <chrono>
 #include <random>
-#include <thread>
+
+#include "platform/thread_sleep.h"
 
 namespace wlan {
 
@@ -12,7 +13,7 @@ uint64_t RealClock::NowMs() {
 }
 
 void RealClock::SleepMs(uint32_t ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  ThreadSleepMs(ms);
 }
 
 int64_t RealClock::UtcSecond() {

@@ -2,7 +2,8 @@
 // against the stand-in adapter library: the timer's dispatch, the fifteen library calls, the live record
 // reads and writes, the language lookups, the page's boxes and meters and the tray update the tick posts.
 // Counters give what one tick asks of the system through the ports: whole reads and stamps of the
-// configuration and language files, registry reads and writes.
+// configuration and language files, registry reads and writes; and the changes of the page's controls a
+// Windows build carries over to its windows (each a message or more).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -91,8 +92,11 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
   std::string failure;
   struct Counts {
     int file_reads, file_stamps, registry_reads, registry_writes;
+    uint64_t control_changes;
   };
-  auto counts = [&] { return Counts{files.reads, files.stamps, user.reads, user.writes}; };
+  auto counts = [&] {
+    return Counts{files.reads, files.stamps, user.reads, user.writes, backend.ChangeCount()};
+  };
   Counts settled{};
   Counts counts_at_end{};
   bool measuring = false;
@@ -125,11 +129,13 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
   }
   // The measured ticks only: neither the settling ones nor the shutdown.
   const Counts& last = counts_at_end;
-  auto per_tick = [](int count) { return benchmark::Counter(count, benchmark::Counter::kAvgIterations); };
+  auto per_tick = [](double count) { return benchmark::Counter(count, benchmark::Counter::kAvgIterations); };
   state.counters["file_reads"] = per_tick(last.file_reads - settled.file_reads);
   state.counters["file_stamps"] = per_tick(last.file_stamps - settled.file_stamps);
   state.counters["registry_reads"] = per_tick(last.registry_reads - settled.registry_reads);
   state.counters["registry_writes"] = per_tick(last.registry_writes - settled.registry_writes);
+  state.counters["control_changes"] =
+      per_tick(static_cast<double>(last.control_changes - settled.control_changes));
 }
 BENCHMARK(BM_ConnectedStatusTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -9,13 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
-#include <gcrypt.h>
-
 #include "platform/base64.h"
-#include "platform/gcrypt_init.h"
 
 namespace wlan {
 namespace {
@@ -33,18 +31,32 @@ struct LocalBlob {
 
 constexpr size_t kDigestSize = 32;
 
-// Not every DPAPI implementation authenticates the whole blob (Wine ignores changes to several header
-// fields), so a digest over it makes any changed byte a rejected value, as in the portable box. It need not
-// be keyed: the plain text itself stays authenticated by DPAPI.
-std::array<uint8_t, kDigestSize> BlobDigest(std::span<const uint8_t> blob) {
-  EnsureGcrypt();
-  std::array<uint8_t, kDigestSize> digest{};
-  gcry_md_hash_buffer(GCRY_MD_SHA256, digest.data(), blob.data(), blob.size());
-  return digest;
-}
-
 bool FitsDword(size_t size) {
   return static_cast<uint64_t>(size) <= std::numeric_limits<DWORD>::max();
+}
+
+// Not every DPAPI implementation authenticates the whole blob (Wine ignores changes to several header
+// fields), so a digest over it makes any changed byte a rejected value, as in the portable box. It need not
+// be keyed: the plain text itself stays authenticated by DPAPI. The system's provider computes it, so the
+// program carries no hash library of its own.
+std::optional<std::array<uint8_t, kDigestSize>> BlobDigest(std::span<const uint8_t> blob) {
+  if (!FitsDword(blob.size())) return std::nullopt;
+  HCRYPTPROV provider = 0;
+  if (!CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
+    return std::nullopt;
+  std::optional<std::array<uint8_t, kDigestSize>> result;
+  HCRYPTHASH hash = 0;
+  if (CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash)) {
+    std::array<uint8_t, kDigestSize> digest{};
+    DWORD size = kDigestSize;
+    if (CryptHashData(hash, blob.data(), static_cast<DWORD>(blob.size()), 0) &&
+        CryptGetHashParam(hash, HP_HASHVAL, digest.data(), &size, 0) && size == kDigestSize) {
+      result = digest;
+    }
+    CryptDestroyHash(hash);
+  }
+  CryptReleaseContext(provider, 0);
+  return result;
 }
 
 // The marker as entropy ties a blob to this use, as the associated data does in the portable box.
@@ -68,7 +80,8 @@ std::optional<std::string> DpapiSecretBox::Protect(std::string_view plain) {
   }
   std::vector<uint8_t> payload(out.blob.pbData, out.blob.pbData + out.blob.cbData);
   auto digest = BlobDigest(payload);
-  payload.insert(payload.end(), digest.begin(), digest.end());
+  if (!digest) return std::nullopt;
+  payload.insert(payload.end(), digest->begin(), digest->end());
   return std::string(kProtectedMarker) + Base64Encode(payload);
 }
 
@@ -78,7 +91,7 @@ std::optional<std::string> DpapiSecretBox::Unprotect(std::string_view stored) {
   if (!payload || payload->size() <= kDigestSize) return std::nullopt;
   auto blob = std::span<uint8_t>(*payload).first(payload->size() - kDigestSize);
   auto digest = BlobDigest(blob);
-  if (!FitsDword(blob.size()) || !std::equal(digest.begin(), digest.end(), payload->end() - kDigestSize)) {
+  if (!digest || !std::equal(digest->begin(), digest->end(), payload->end() - kDigestSize)) {
     return std::nullopt;
   }
   DATA_BLOB in{static_cast<DWORD>(blob.size()), blob.data()};

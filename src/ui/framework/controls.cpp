@@ -146,9 +146,11 @@ void CEdit::ApplyText(std::string text) {
   if (style_ & kEsUppercase) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  text_ = std::move(text);
-  Changed(Change::kText);
-  // Single-line edits report the program's changes as well; multi-line ones do not.
+  if (text != text_) {
+    text_ = std::move(text);
+    Changed(Change::kText);
+  }
+  // Single-line edits report the program's changes as well, the same text again too; multi-line ones do not.
   if (!(style_ & kEsMultiline)) SendChange();
 }
 

@@ -213,6 +213,8 @@ void CWnd::SetWindowText(std::string_view text) {
 }
 
 void CWnd::ApplyText(std::string text) {
+  // The same text again shows nothing new; under Windows each change costs the control messages.
+  if (text == text_) return;
   text_ = std::move(text);
   Changed(Change::kText);
 }

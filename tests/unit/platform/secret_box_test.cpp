@@ -16,6 +16,9 @@
 #include "platform/secret_box.h"
 #include "support/temp_dir.h"
 #ifdef _WIN32
+#include <gcrypt.h>
+
+#include "platform/gcrypt_init.h"
 #include "platform/win32/secret_box_win32.h"
 #endif
 
@@ -200,6 +203,21 @@ TEST_P(SecretBoxTest, PlainValuesComeBackUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SecretBoxTest, testing::ValuesIn(AllBoxKinds()),
                          [](const testing::TestParamInfo<BoxKind>& info) { return info.param.name; });
+
+#ifdef _WIN32
+// Values stored by earlier builds end in the SHA-256 of the DPAPI blob before them: they must still open.
+TEST(DpapiSecretBoxTest, PayloadEndsInTheSha256OfTheBlob) {
+  DpapiSecretBox box;
+  auto stored = box.Protect("12345678");
+  ASSERT_TRUE(stored.has_value());
+  std::vector<uint8_t> payload = Payload(*stored);
+  ASSERT_GT(payload.size(), 32u);
+  EnsureGcrypt();
+  std::vector<uint8_t> digest(32);
+  gcry_md_hash_buffer(GCRY_MD_SHA256, digest.data(), payload.data(), payload.size() - 32);
+  EXPECT_EQ(std::vector<uint8_t>(payload.end() - 32, payload.end()), digest);
+}
+#endif
 
 // The portable box and its key file.
 class GcryptSecretBoxTest : public testing::Test {

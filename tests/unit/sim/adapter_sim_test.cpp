@@ -1318,7 +1318,7 @@ TEST_F(SimAccessPointTest, AWrongPassphraseGetsTheStationDropped) {
   EXPECT_EQ(ReadFrame(h, frame), 0);
 }
 
-TEST_F(SimAccessPointTest, AnEmptyReadWaitsAMomentOfClockTime) {
+TEST_F(SimAccessPointTest, AnEmptyReadAnswersAtOnce) {
   Load(kWpaWorld);
   AdapterHandle h = Open();
   Configure(h, 1, 7, 6);
@@ -1327,7 +1327,7 @@ TEST_F(SimAccessPointTest, AnEmptyReadWaitsAMomentOfClockTime) {
   ASSERT_EQ(ReadFrame(h, frame), 0);  // message 1
   uint64_t before = clock_.NowMs();
   EXPECT_EQ(ReadFrame(h, frame), 1);
-  EXPECT_EQ(clock_.NowMs() - before, 20u);
+  EXPECT_EQ(clock_.NowMs(), before);
   // Open networks have no access point side to talk to.
   Load(kJoinWorld);
   h = Open();

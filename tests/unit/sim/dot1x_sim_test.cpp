@@ -569,10 +569,26 @@ TEST_F(Dot1xSimTest, PreSharedKeyHandshakesInstallKeysThatCarryTraffic) {
     // The access point only lets data through once it holds the same pairwise key.
     EXPECT_TRUE(Associated());
     EXPECT_GT(FramesInASecond(), 0u);
-    // Established: further steps wait, keep the link and install nothing again, and look for a frame once
-    // rather than at every poll.
+    // Established: further steps wait, keep the link and install nothing again, look for a frame once
+    // rather than at every poll and wait once, the step's whole time: an idle connected program pays for
+    // each wait.
     Libraries().control.clear_call_log();
+    struct Waits {
+      WlanSimClock inner;
+      std::vector<uint32_t> ms;
+    } waits{sim_clock_, {}};
+    const WlanSimClock counting{
+        &waits,
+        [](void* c) { return static_cast<Waits*>(c)->inner.now_ms(static_cast<Waits*>(c)->inner.context); },
+        [](void* c, uint32_t ms) {
+          auto* w = static_cast<Waits*>(c);
+          w->ms.push_back(ms);
+          w->inner.sleep_ms(w->inner.context, ms);
+        }};
+    Libraries().control.set_clock(&counting);
     EXPECT_EQ(Timed([&] { return dot1x().do_key_negotiation_run(&context); }), 1);
+    Libraries().control.set_clock(&sim_clock_);
+    EXPECT_EQ(waits.ms, std::vector<uint32_t>({kCallBudgetMs}));
     std::string log(static_cast<size_t>(Libraries().control.call_log(nullptr, 0)) + 1, '\0');
     Libraries().control.call_log(log.data(), static_cast<int32_t>(log.size()));
     size_t looks = 0;

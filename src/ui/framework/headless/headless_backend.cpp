@@ -648,7 +648,9 @@ void HeadlessBackend::DestroyNative(CWnd& wnd) {
   Forget(wnd);
 }
 
-void HeadlessBackend::Changed(CWnd&, Change) {}
+void HeadlessBackend::Changed(CWnd&, Change) {
+  ++changes_;
+}
 
 bool HeadlessBackend::SetTimer(CWnd& wnd, uint32_t id, uint32_t elapse_ms) {
   uint64_t due = SaturatingAdd(clock_.NowMs(), elapse_ms);

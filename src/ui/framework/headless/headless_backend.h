@@ -198,6 +198,8 @@ class HeadlessBackend final : public UiBackend {
   // True while a message box or menu waits for input.
   bool MessageBoxOpen() const;
   bool MenuOpen() const;
+  // Changes of created windows so far: what a native backend would carry over to its windows.
+  uint64_t ChangeCount() const { return changes_; }
 
   // UiBackend.
   void CreateNative(CWnd& wnd) override;
@@ -278,6 +280,7 @@ class HeadlessBackend final : public UiBackend {
   std::function<void()> idle_hook_;
   Point cursor_{100, 100};
   WindowId foreground_ = 0;
+  uint64_t changes_ = 0;
   mutable std::mutex box_mutex_;  // message boxes may come from other threads
   std::condition_variable thread_box_answered_;
   bool hold_thread_boxes_ = false;

@@ -103,6 +103,7 @@ struct Win32Backend::Impl {
   void MirrorContent(HWND hwnd, Native& native);
   void MirrorImages(HWND hwnd, Native& native);
   void MirrorIcon(HWND hwnd, Native& native);
+  void Redraw(HWND hwnd, const CWnd& wnd);
   void MirrorListView(HWND hwnd, Native& native);
   void MirrorTree(HWND hwnd, Native& native);
   std::string IpText(HWND hwnd);

@@ -114,7 +114,7 @@ void Win32Backend::Impl::Mirror(CWnd& wnd, Change what) {
       break;
     case Change::kEnabled:
       ::EnableWindow(hwnd, wnd.IsWindowEnabled());
-      if (IsDrawn(native->kind)) InvalidateRect(hwnd, nullptr, TRUE);
+      if (IsDrawn(native->kind)) Redraw(hwnd, wnd);
       break;
     case Change::kRect:
       MirrorRect(hwnd, *native);
@@ -155,7 +155,7 @@ void Win32Backend::Impl::MirrorAll(CWnd& wnd) {
 
 void Win32Backend::Impl::MirrorText(HWND hwnd, Native& native) {
   if (!HasText(native.kind)) return;
-  if (IsDrawn(native.kind)) InvalidateRect(hwnd, nullptr, TRUE);
+  if (IsDrawn(native.kind)) Redraw(hwnd, *native.wnd);
   if (native.kind == WindowKind::kMeter || native.kind == WindowKind::kHistoryGraph) return;
   std::string text = native.wnd->GetWindowText();
   if (win32::WindowText(hwnd) != text) SetWindowTextA(hwnd, text.c_str());
@@ -334,7 +334,7 @@ void Win32Backend::Impl::MirrorState(HWND hwnd, Native& native) {
     case WindowKind::kMeter:
     case WindowKind::kHistoryGraph:
     case WindowKind::kFlatButton:
-      InvalidateRect(hwnd, nullptr, TRUE);
+      Redraw(hwnd, wnd);
       break;
     default:
       break;
@@ -542,11 +542,17 @@ void Win32Backend::Impl::MirrorImages(HWND hwnd, Native& native) {
       break;
     }
     case WindowKind::kFlatButton:
-      InvalidateRect(hwnd, nullptr, TRUE);
+      Redraw(hwnd, wnd);
       break;
     default:
       break;
   }
+}
+
+// A window that shows is painted whole: one hidden (the program idle in the tray) is not invalidated on every
+// change meanwhile, which would be a round trip to Wine's server each time for nothing.
+void Win32Backend::Impl::Redraw(HWND hwnd, const CWnd& wnd) {
+  if (wnd.IsWindowVisible()) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void Win32Backend::Impl::MirrorIcon(HWND hwnd, Native& native) {
