@@ -1,8 +1,11 @@
 // The site survey page's lists and the profile table with a full store: 100 profiles with their keys and
-// passphrases protected as the program keeps them, 99 networks in the list.
+// passphrases protected as the program keeps them, 99 networks in the list. Windows builds measure them on
+// the portable stores and on the system's registry and DPAPI, which the shipped program uses.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "app/app_context.h"
 #include "platform/instance_gate.h"
@@ -11,6 +14,11 @@
 #include "platform/posix/secret_box_posix.h"
 #include "platform/shell.h"
 #include "platform/virtual_clock.h"
+#ifdef _WIN32
+#include "platform/win32/profile_file_win32.h"
+#include "platform/win32/registry_win32.h"
+#include "platform/win32/secret_box_win32.h"
+#endif
 #include "resources/program_resources.h"
 #include "support/scan_builder.h"
 #include "support/temp_dir.h"
@@ -20,15 +28,66 @@
 namespace wlan {
 namespace {
 
+// The portable stores, as the headless program and the native tests use them.
+class PortableStores {
+ public:
+  explicit PortableStores(const std::filesystem::path& dir) : secrets_(dir / "secret.key") {}
+  SettingsStore& User() { return reg_.CurrentUser(); }
+  MachineRegistry& Machine() { return reg_.LocalMachine(); }
+  ProfileFile& Files() { return files_; }
+  SecretBox& Secrets() { return secrets_; }
+
+ private:
+  MemoryRegistry reg_;
+  PortableProfileFile files_;
+  GcryptSecretBox secrets_;
+};
+
+#ifdef _WIN32
+// The shipped program's stores: the system's registry (under a private key of the current user, removed at
+// the end) and DPAPI.
+class WindowsStores {
+ public:
+  explicit WindowsStores(const std::filesystem::path&)
+      : name_("run-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())),
+        base_(std::string(kParent) + "\\" + name_),
+        user_(base_),
+        machine_(base_) {
+    user_.CreateKey("");
+  }
+  ~WindowsStores() {
+    Win32SettingsStore parent(Win32Root::kCurrentUser, kParent);
+    DeleteKeyTree(parent, name_);
+    if (parent.SubkeyNames("").empty())
+      Win32SettingsStore(Win32Root::kCurrentUser, "Software").DeleteKey(kLeaf);
+  }
+  SettingsStore& User() { return user_; }
+  MachineRegistry& Machine() { return machine_; }
+  ProfileFile& Files() { return files_; }
+  SecretBox& Secrets() { return secrets_; }
+
+ private:
+  static constexpr std::string_view kParent = "Software\\WlanUtilityBench";
+  static constexpr std::string_view kLeaf = "WlanUtilityBench";
+  std::string name_;
+  std::string base_;
+  Win32SettingsStore user_;
+  Win32MachineRegistry machine_;
+  Win32ProfileFile files_;
+  DpapiSecretBox secrets_;
+};
+#endif
+
+template <typename Stores>
 class World {
  public:
   World()
-      : secrets_(dir_.path() / "secret.key"),
+      : stores_(dir_.path()),
         backend_(clock_),
-        ports_{reg_.CurrentUser(),
-               reg_.LocalMachine(),
-               files_,
-               secrets_,
+        ports_{stores_.User(),
+               stores_.Machine(),
+               stores_.Files(),
+               stores_.Secrets(),
                clock_,
                shell_,
                gate_,
@@ -56,9 +115,7 @@ class World {
 
  private:
   test::TempDir dir_;
-  MemoryRegistry reg_;
-  PortableProfileFile files_;
-  GcryptSecretBox secrets_;
+  Stores stores_;
   RecordingShell shell_;
   ProcessInstanceGate gate_;
   VirtualClock clock_;
@@ -67,15 +124,19 @@ class World {
   AppContext ctx_;
 };
 
+template <typename Stores>
 void BM_ReloadProfileTable100(benchmark::State& state) {
-  World world;
+  World<Stores> world;
   for (auto _ : state) {
     world.Ctx().ReloadProfileTable();
     benchmark::DoNotOptimize(world.Ctx().profile_table);
   }
   if (world.Ctx().profile_table[99].ssid != "Network 99") state.SkipWithError("the table is not full");
 }
-BENCHMARK(BM_ReloadProfileTable100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReloadProfileTable100, PortableStores)->Unit(benchmark::kMicrosecond);
+#ifdef _WIN32
+BENCHMARK_TEMPLATE(BM_ReloadProfileTable100, WindowsStores)->Unit(benchmark::kMicrosecond);
+#endif
 
 // The page in a modeless sheet of its own, its window made.
 struct SurveyPage {
@@ -92,8 +153,9 @@ struct SurveyPage {
   CSiteSurveyPage page;
 };
 
+template <typename Stores>
 void BM_SurveyNetworkListFill99(benchmark::State& state) {
-  World world;
+  World<Stores> world;
   SurveyPage survey(world.Ctx());
   ScanList list;
   for (int i = 0; i < 99; ++i) {
@@ -104,16 +166,23 @@ void BM_SurveyNetworkListFill99(benchmark::State& state) {
   for (auto _ : state) survey.page.ShowNetworks(list);
   if (survey.page.RowCount() != 99) state.SkipWithError("the list is not full");
 }
-BENCHMARK(BM_SurveyNetworkListFill99)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SurveyNetworkListFill99, PortableStores)->Unit(benchmark::kMicrosecond);
+#ifdef _WIN32
+BENCHMARK_TEMPLATE(BM_SurveyNetworkListFill99, WindowsStores)->Unit(benchmark::kMicrosecond);
+#endif
 
+template <typename Stores>
 void BM_SurveyProfileListFill100(benchmark::State& state) {
-  World world;
+  World<Stores> world;
   SurveyPage survey(world.Ctx());
   for (auto _ : state) survey.page.Profiles().Fill();
   if (!survey.page.Profiles().List() || survey.page.Profiles().List()->GetItemCount() != 100)
     state.SkipWithError("the list is not full");
 }
-BENCHMARK(BM_SurveyProfileListFill100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SurveyProfileListFill100, PortableStores)->Unit(benchmark::kMicrosecond);
+#ifdef _WIN32
+BENCHMARK_TEMPLATE(BM_SurveyProfileListFill100, WindowsStores)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 }  // namespace wlan

@@ -50,9 +50,13 @@ std::optional<std::vector<std::string>> BaseParts(std::string_view base) {
   return std::vector<std::string>(parts->begin(), parts->end());
 }
 
-// Opens (or creates) the key one component at a time: no single call sees a long path (Wine's A-functions
-// refuse paths of more than about 260 characters) and every name is held to the registry's limits first.
-// With drop_last = 1 it opens the parent of the key.
+// Wine's A-functions refuse paths of more than about 260 characters; below this length (in bytes, so never
+// more characters) a path is opened in one call.
+constexpr size_t kOneCallPath = 200;
+
+// Opens (or creates) the key, every name held to the registry's limits first: a short path in one call (each
+// component opened and closed on its own was two system round trips, which a walk of the profile list pays
+// for each profile), a long one a component at a time. With drop_last = 1 it opens the parent of the key.
 KeyHandle Walk(HKEY root, const Base& base, std::string_view key, REGSAM access, bool create,
                size_t drop_last = 0) {
   if (!base) return {};
@@ -65,6 +69,15 @@ KeyHandle Walk(HKEY root, const Base& base, std::string_view key, REGSAM access,
   KeyHandle current;
   if (names.empty()) {
     if (RegOpenKeyExA(root, nullptr, 0, access, current.out()) != ERROR_SUCCESS) return {};
+    return current;
+  }
+  std::string path;
+  for (const std::string& name : names) path.append(path.empty() ? "" : "\\").append(name);
+  if (path.size() <= kOneCallPath) {
+    LONG rc = create ? RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                       nullptr, current.out(), nullptr)
+                     : RegOpenKeyExA(root, path.c_str(), 0, access, current.out());
+    if (rc != ERROR_SUCCESS) return {};
     return current;
   }
   for (size_t i = 0; i < names.size(); ++i) {
