@@ -193,8 +193,9 @@ class OpenKeys {
   }
 
  private:
-  // The main loop's keys and those of the worker beside it, with room to spare.
-  static constexpr size_t kKept = 8;
+  // The main loop's keys, the worker's, and every profile's (at most 100): a walk of the profile list, made on
+  // every activation of the status page, then reads only values instead of opening and closing each key.
+  static constexpr size_t kKept = 128;
   struct Entry {
     std::string path;  // components each ended by a backslash
     REGSAM access;
