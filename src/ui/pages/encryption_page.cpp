@@ -468,27 +468,17 @@ void CEncryptionPage::OnAuthenticationChange() {
       break;
     case 3:
     case 5:
-      wpa_state_ = 1;
-      ShowEapControls();
-      EnableWpaGroup(true);
+      EnterWpaState(1, caption);
       EnableCommit(true);
-      SetGroupCaption(caption);
       for (int id : {kEapType, kEapTypeLabel, kConfiguration}) Enable(id, true);
-      FillList(kDataEncryption, str::kTkipOrAes);
       data_encryption_ = authentication_ == 5 ? 1 : 0;
-      EnableKeyGroup(false);
       ShowMembers();
       return;
     case 4:
     case 6:
-      wpa_state_ = 2;
-      SetGroupCaption(caption);
-      ShowPresharedKeyControls();
-      EnableWpaGroup(true);
+      EnterWpaState(2, caption);
       for (int id : {kEapType, kEapTypeLabel, kConfiguration}) Show(id, false);
-      FillList(kDataEncryption, str::kTkipOrAes);
       data_encryption_ = authentication_ == 6 ? 1 : 0;
-      EnableKeyGroup(false);
       ShowMembers();
       PresharedKeyRule();
       return;
@@ -499,6 +489,20 @@ void CEncryptionPage::OnAuthenticationChange() {
   FillList(kDataEncryption, str::kWepOrNone);
   ShowMembers();
   OnDataEncryptionChange();
+}
+
+// WPA with 802.1X (state 1) or with a pre-shared key (state 2): the WPA group shown and enabled with its
+// caption, TKIP or AES offered, the WEP keys out of use.
+void CEncryptionPage::EnterWpaState(int state, int caption) {
+  wpa_state_ = state;
+  SetGroupCaption(caption);
+  if (state == 1)
+    ShowEapControls();
+  else
+    ShowPresharedKeyControls();
+  EnableWpaGroup(true);
+  FillList(kDataEncryption, str::kTkipOrAes);
+  EnableKeyGroup(false);
 }
 
 void CEncryptionPage::AuthenticationRefresh() {
@@ -520,23 +524,13 @@ void CEncryptionPage::AuthenticationRefresh() {
       break;
     case 3:
     case 5:
-      wpa_state_ = 1;
-      ShowEapControls();
-      EnableWpaGroup(true);
+      EnterWpaState(1, caption);
       if (!InProfileSheet()) Enable(kApply, true);
-      SetGroupCaption(caption);
-      FillList(kDataEncryption, str::kTkipOrAes);
-      EnableKeyGroup(false);
       ShowMembers();
       return;
     case 4:
     case 6:
-      wpa_state_ = 2;
-      SetGroupCaption(caption);
-      ShowPresharedKeyControls();
-      EnableWpaGroup(true);
-      FillList(kDataEncryption, str::kTkipOrAes);
-      EnableKeyGroup(false);
+      EnterWpaState(2, caption);
       ShowMembers();
       PresharedKeyRule();
       ShowMembers();

@@ -104,6 +104,7 @@ class CEncryptionPage : public CProgramPage {
   void EnableWpaGroup(bool enable);
   void ShowEapControls();
   void ShowPresharedKeyControls();
+  void EnterWpaState(int state, int caption);
   void EnableCommit(bool enable);
   void Enable(int id, bool enable);
   void Show(int id, bool show);
