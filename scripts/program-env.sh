@@ -41,10 +41,12 @@ program_stage() {
   if [ -n "$from" ]; then
     cp "$from/WlanUtility.exe" "$from/DUDIVO.dll" "$from/dot1x_dll.dll" "$dir/"
     cp "$from/window-probe.exe" "$dir/tools/"
+    [ ! -f "$from/idle-floor.exe" ] || cp "$from/idle-floor.exe" "$dir/tools/"
   else
     local build=build/$PROGRAM_PRESET
     cp "$build/WlanUtility.exe" "$build/sim/adapter/DUDIVO.dll" "$build/sim/adapter/dot1x_dll.dll" "$dir/"
     cp "$build/window-probe.exe" "$dir/tools/"
+    [ ! -f "$build/idle-floor.exe" ] || cp "$build/idle-floor.exe" "$dir/tools/"
   fi
   # The configuration file, and the language files the program ships with.
   cp sim/demo/WlanUtility.INI "$dir/"
