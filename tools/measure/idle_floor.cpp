@@ -1,5 +1,5 @@
-// The least a tray utility can cost under a given system: a hidden window and nothing else, or, with the words
-// below, what the program is asked to do while it idles on a connected link, done in the plainest way.
+// The least a tray utility can cost under a given system: a hidden window and nothing else, or, with the
+// words below, what the program is asked to do while it idles on a connected link, done in the plainest way.
 //
 //   idle_floor.exe [timer] [icon] [worker]
 //
@@ -10,8 +10,8 @@
 //
 // scripts/measure-idle runs it beside the program (MEASURE_FLOOR) to tell what the system charges for these
 // from what the program adds. It ends when its window is closed or after an hour.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstring>
@@ -43,9 +43,8 @@ HICON MakeIcon(uint32_t colour) {
   for (int i = 0; i < size * size; ++i) pixels[i] = 0xFF000000u | colour;
   const int stride = ((size + 15) / 16) * 2;
   BYTE mask[64 * 8] = {};
-  HBITMAP mask_bitmap = stride * size <= static_cast<int>(sizeof(mask))
-                            ? CreateBitmap(size, size, 1, 1, mask)
-                            : nullptr;
+  HBITMAP mask_bitmap =
+      stride * size <= static_cast<int>(sizeof(mask)) ? CreateBitmap(size, size, 1, 1, mask) : nullptr;
   ICONINFO icon_info{};
   icon_info.fIcon = TRUE;
   icon_info.hbmMask = mask_bitmap;
@@ -110,8 +109,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR line, int) {
   window_class.hInstance = instance;
   window_class.lpszClassName = "IdleFloor";
   if (!RegisterClassA(&window_class)) return 1;
-  HWND window = CreateWindowExA(0, "IdleFloor", "Idle floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                200, 100, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, "IdleFloor", "Idle floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 200, 100, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   if (g_icon) {
     g_pictures[0] = MakeIcon(0x00FF00);

@@ -22,7 +22,6 @@ using win32::Id;
 constexpr char kWindowClass[] = "WlanUtilityWindow";
 constexpr char kDrawnClass[] = "WlanUtilityDrawn";
 constexpr const char* kFrameworkProp = kFrameworkWindowProperty;
-constexpr UINT_PTR kSubclassId = 0x574C;
 // Up-downs stay in the middle of this range: the native position never moves, only the arrows count.
 constexpr int kSpinRange = 100;
 constexpr int kMinComboHeight = 150;
@@ -32,16 +31,23 @@ constexpr int kMinComboHeight = 150;
 static_assert(NOTIFYICONDATAA_V2_SIZE == 488);
 #endif
 
-LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                              DWORD_PTR data) {
-  auto* impl = reinterpret_cast<Win32Backend::Impl*>(data);
+// The backend of the user-interface thread, for the framework's window procedure: messages reach a window on
+// the thread that made it.
+thread_local Win32Backend::Impl* t_backend = nullptr;
+
+// In front of every window the framework knows. The common controls' subclassing would serve too, but it
+// looks the subclass up in a window property on every message, twice, and under Wine each look is a round
+// trip to the server. Unicode, as that subclassing is, so every window sees its messages in one form.
+LRESULT CALLBACK FrameworkProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  Win32Backend::Impl* impl = t_backend;
+  if (!impl) return DefWindowProcW(hwnd, message, wparam, lparam);
   LRESULT result = 0;
   if (impl->Handle(hwnd, message, wparam, lparam, result)) return result;
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
-    impl->Forget(hwnd);
-  }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
+  if (message != WM_NCDESTROY) return impl->CallOriginal(hwnd, message, wparam, lparam);
+  impl->Forget(hwnd);
+  result = impl->CallOriginal(hwnd, message, wparam, lparam);
+  impl->Unhook(hwnd);
+  return result;
 }
 
 // Dialogs leave everything to the default procedure; the subclass sees the messages first.
@@ -185,6 +191,7 @@ std::string WindowText(HWND hwnd) {
 
 Win32Backend::Impl::Impl() {
   ui_thread = GetCurrentThreadId();
+  t_backend = this;
   instance = GetModuleHandleA(nullptr);
   INITCOMMONCONTROLSEX controls{
       sizeof(controls), ICC_WIN95_CLASSES | ICC_INTERNET_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
@@ -209,13 +216,14 @@ Win32Backend::Impl::Impl() {
 Win32Backend::Impl::~Impl() {
   std::vector<HWND> left;
   for (auto& [hwnd, native] : natives) left.push_back(hwnd);
-  for (HWND hwnd : left) {
-    RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
-    natives.erase(hwnd);
-  }
+  for (HWND hwnd : left) natives.erase(hwnd);
+  std::vector<HWND> hooked;
+  for (auto& [hwnd, original] : originals) hooked.push_back(hwnd);
+  for (HWND hwnd : hooked) Unhook(hwnd);
   if (menu_window) ::DestroyWindow(menu_window);
   if (link_font) DeleteObject(link_font);
   for (auto& [rgb, brush] : background_brushes) DeleteObject(brush);
+  if (t_backend == this) t_backend = nullptr;
 }
 
 HBRUSH Win32Backend::Impl::BackgroundBrush(uint32_t rgb) {
@@ -248,8 +256,27 @@ void Win32Backend::Impl::Attach(HWND hwnd, CWnd& wnd) {
   native.kind = wnd.Kind();
   natives[hwnd] = std::move(native);
   wnd.AttachNative(Id(hwnd));
-  SetWindowSubclass(hwnd, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  if (!originals.contains(hwnd)) {
+    auto before = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameworkProc)));
+    if (before) originals[hwnd] = before;
+  }
   if (!wnd.GetParent()) SetPropA(hwnd, kFrameworkProp, reinterpret_cast<HANDLE>(1));
+}
+
+LRESULT Win32Backend::Impl::CallOriginal(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto it = originals.find(hwnd);
+  if (it == originals.end()) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return CallWindowProcW(it->second, hwnd, message, wparam, lparam);
+}
+
+void Win32Backend::Impl::Unhook(HWND hwnd) {
+  auto it = originals.find(hwnd);
+  if (it == originals.end()) return;
+  auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+  if (current == &FrameworkProc)
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
+  originals.erase(it);
 }
 
 void Win32Backend::Impl::Forget(HWND hwnd) {
@@ -548,7 +575,7 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       return true;
     case WM_SETFOCUS:
       if (quiet == 0 && !win32::IsWindowKind(kind)) {
-        result = DefSubclassProc(hwnd, message, wparam, lparam);
+        result = CallOriginal(hwnd, message, wparam, lparam);
         if (Ui* ui = wnd->GetUi()) {
           Ui::DispatchScope scope(*ui);
           ui->SetFocus(wnd);
@@ -558,7 +585,7 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       return false;
     case WM_KILLFOCUS:
       if (quiet == 0 && !win32::IsWindowKind(kind)) {
-        result = DefSubclassProc(hwnd, message, wparam, lparam);
+        result = CallOriginal(hwnd, message, wparam, lparam);
         Ui* ui = wnd->GetUi();
         HWND next = reinterpret_cast<HWND>(wparam);
         // The focus left for a window the framework does not know (another program, a message box).
@@ -902,7 +929,7 @@ void Win32Backend::DestroyNative(CWnd& wnd) {
   HWND owner = wnd.GetParent() ? nullptr : GetWindow(hwnd, GW_OWNER);
   bool was_active = GetActiveWindow() == hwnd;
   impl_->Forget(hwnd);
-  RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
+  impl_->Unhook(hwnd);
   RemovePropA(hwnd, kFrameworkProp);
   {
     Impl::Quiet quiet(*impl_);

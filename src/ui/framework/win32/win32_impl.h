@@ -70,6 +70,11 @@ struct Win32Backend::Impl {
   CWnd* FindWithAncestors(HWND hwnd);
   void Attach(HWND hwnd, CWnd& wnd);
   void Forget(HWND hwnd);
+  // The procedure a window had before the framework's was put in front of it; the system's default where
+  // the window was never attached.
+  LRESULT CallOriginal(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  // Puts the window's own procedure back (where nothing was put in front of the framework's since).
+  void Unhook(HWND hwnd);
 
   // Creation (win32_backend.cpp).
   void Create(CWnd& wnd);
@@ -126,6 +131,8 @@ struct Win32Backend::Impl {
   UINT posted_message = 0;
   UINT show_message = 0;
   std::unordered_map<HWND, Native> natives;
+  // Kept apart from natives: a window forgotten by the framework may still get messages until it is gone.
+  std::unordered_map<HWND, WNDPROC> originals;
   std::set<std::pair<HWND, UINT_PTR>> timers;
   std::deque<Posted> posted;
   uint64_t next_serial = 1;
