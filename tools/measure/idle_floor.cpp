@@ -10,8 +10,9 @@
 //
 // scripts/measure-idle runs it beside the program (MEASURE_FLOOR) to tell what the system charges for these
 // from what the program adds. It ends when its window is closed or after an hour.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdint>
 #include <cstring>
