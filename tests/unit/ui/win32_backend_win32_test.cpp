@@ -6,6 +6,7 @@
 
 #include "ui/framework/win32/win32_api.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -704,6 +705,44 @@ TEST_F(Win32BackendTest, TimersRunUntilKilled) {
   EXPECT_EQ(dialog.DoModal(), kIdOk);
   EXPECT_EQ(fired, 2);
   EXPECT_EQ(after_kill, 0);
+}
+
+// A procedure another party puts in front of a framework window after the framework's: messages still reach
+// the window's own procedure through the framework's, up to and including the window's destruction.
+WNDPROC g_behind_test_proc = nullptr;
+std::vector<UINT> g_test_proc_saw;
+
+LRESULT CALLBACK TestProcInFront(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  g_test_proc_saw.push_back(message);
+  return CallWindowProcW(g_behind_test_proc, hwnd, message, wparam, lparam);
+}
+
+TEST_F(Win32BackendTest, AProcedurePutInFrontOfTheFrameworksPassesThroughToTheWindow) {
+  CDialog dialog(ui_, template_);
+  std::vector<std::string> heard;
+  dialog.HandleCommand(kEdit, kEnChange, [&] { heard.push_back(dialog.GetDlgItemText(kEdit)); });
+  Open(dialog);
+  HWND edit = Native(dialog, kEdit);
+  g_test_proc_saw.clear();
+  g_behind_test_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestProcInFront)));
+  ASSERT_NE(g_behind_test_proc, nullptr);
+
+  // The edit's own procedure keeps the text and tells its parent, where the framework hears it.
+  SetWindowTextA(edit, "through");
+  EXPECT_EQ(NativeText(edit), "through");
+  EXPECT_EQ(heard, std::vector<std::string>{"through"});
+  EXPECT_EQ(dialog.GetDlgItemText(kEdit), "through");
+  EXPECT_NE(std::find(g_test_proc_saw.begin(), g_test_proc_saw.end(), static_cast<UINT>(WM_SETTEXT)),
+            g_test_proc_saw.end());
+
+  // The framework lets the window go with the other procedure still in front: the destruction's messages
+  // pass through, and the framework knows the window no more.
+  dialog.DestroyWindow();
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_NE(std::find(g_test_proc_saw.begin(), g_test_proc_saw.end(), static_cast<UINT>(WM_NCDESTROY)),
+            g_test_proc_saw.end());
+  EXPECT_EQ(backend_.FromNative(reinterpret_cast<WindowId>(edit)), nullptr);
 }
 
 TEST_F(Win32BackendTest, RegisteredMessagesAreNumberedByName) {

@@ -46,7 +46,7 @@ LRESULT CALLBACK FrameworkProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
   if (message != WM_NCDESTROY) return impl->CallOriginal(hwnd, message, wparam, lparam);
   impl->Forget(hwnd);
   result = impl->CallOriginal(hwnd, message, wparam, lparam);
-  impl->Unhook(hwnd);
+  impl->originals.erase(hwnd);  // the window is gone
   return result;
 }
 
@@ -273,9 +273,10 @@ LRESULT Win32Backend::Impl::CallOriginal(HWND hwnd, UINT message, WPARAM wparam,
 void Win32Backend::Impl::Unhook(HWND hwnd) {
   auto it = originals.find(hwnd);
   if (it == originals.end()) return;
-  auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
-  if (current == &FrameworkProc)
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
+  // Where another procedure was put in front of the framework's since, the framework's stays in the chain
+  // and passes everything on until the window is gone.
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != &FrameworkProc) return;
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
   originals.erase(it);
 }
 
