@@ -184,12 +184,18 @@ LResult CWlanUISheet::OnWndMsg(uint32_t message, WParam wparam, LParam lparam) {
       if (wparam == kHideTimer) {
         ShowWindow(kSwHide);
         KillTimer(kHideTimer);
+        in_tray_since_start_ = true;
         return 0;
       }
       if (wparam == kQuickConnectTimer) {
         if (ctx_.quick_connect) ctx_.quick_connect->CycleTick();
         return 0;
       }
+      break;
+    case kWmShowWindow:
+      // The first status tick hides the window so the program starts in the tray; a window shown since (a
+      // second start, the tray's Open) was asked for and stays.
+      if (wparam != 0 && in_tray_since_start_) ctx_.hide_on_first_tick = false;
       break;
     case kWmSize: {
       LResult result = CTreePropSheet::OnWndMsg(message, wparam, lparam);

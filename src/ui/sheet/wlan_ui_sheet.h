@@ -115,6 +115,8 @@ class CWlanUISheet : public CTreePropSheet, public MainWindow {
   bool tray_present_ = false;
   bool tray_removed_at_shutdown_ = false;
   bool radio_on_ = true;
+  // Set once the start-up hide has put the window in the tray: a show after it is asked for.
+  bool in_tray_since_start_ = false;
   bool tray_click_pending_ = false;
   uint32_t tray_message_ = 0;
 };
