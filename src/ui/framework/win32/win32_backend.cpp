@@ -31,26 +31,33 @@ constexpr int kMinComboHeight = 150;
 static_assert(NOTIFYICONDATAA_V2_SIZE == 488);
 #endif
 
-// The backend of the user-interface thread, for the framework's window procedure: messages reach a window on
-// the thread that made it.
-thread_local Win32Backend::Impl* t_backend = nullptr;
+// Where a framework window's messages go: the backend that made it and the procedure the window had before.
+// Kept per thread, since a window gets its messages on the thread that made it; an entry stays until the
+// window is gone, for a window another procedure was put in front of may get messages after the framework
+// let it go.
+struct Hook {
+  Win32Backend::Impl* impl = nullptr;  // none once that backend has gone
+  WNDPROC original = nullptr;
+};
+thread_local std::unordered_map<HWND, Hook> t_hooks;
 
 // In front of every window the framework knows. The common controls' subclassing would serve too, but it
 // looks the subclass up in a window property on every message, twice, and under Wine each look is a round
 // trip to the server. Unicode, as that subclassing is, so every window sees its messages in one form.
 LRESULT CALLBACK FrameworkProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  Win32Backend::Impl* impl = t_backend;
-  if (!impl) return DefWindowProcW(hwnd, message, wparam, lparam);
+  auto hook = t_hooks.find(hwnd);
+  if (hook == t_hooks.end()) return DefWindowProcW(hwnd, message, wparam, lparam);
+  Win32Backend::Impl* impl = hook->second.impl;
   LRESULT result = 0;
-  if (impl->Handle(hwnd, message, wparam, lparam, result)) return result;
-  if (message != WM_NCDESTROY) return impl->CallOriginal(hwnd, message, wparam, lparam);
-  impl->Forget(hwnd);
-  result = impl->CallOriginal(hwnd, message, wparam, lparam);
-  impl->originals.erase(hwnd);  // the window is gone
+  if (impl && impl->Handle(hwnd, message, wparam, lparam, result)) return result;
+  if (message != WM_NCDESTROY) return Win32Backend::Impl::CallOriginal(hwnd, message, wparam, lparam);
+  if (impl) impl->Forget(hwnd);
+  result = Win32Backend::Impl::CallOriginal(hwnd, message, wparam, lparam);
+  t_hooks.erase(hwnd);  // the window is gone
   return result;
 }
 
-// Dialogs leave everything to the default procedure; the subclass sees the messages first.
+// Dialogs leave everything to the default procedure; the framework's procedure sees the messages first.
 INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM) {
   return FALSE;
 }
@@ -191,7 +198,6 @@ std::string WindowText(HWND hwnd) {
 
 Win32Backend::Impl::Impl() {
   ui_thread = GetCurrentThreadId();
-  t_backend = this;
   instance = GetModuleHandleA(nullptr);
   INITCOMMONCONTROLSEX controls{
       sizeof(controls), ICC_WIN95_CLASSES | ICC_INTERNET_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
@@ -216,14 +222,17 @@ Win32Backend::Impl::Impl() {
 Win32Backend::Impl::~Impl() {
   std::vector<HWND> left;
   for (auto& [hwnd, native] : natives) left.push_back(hwnd);
-  for (HWND hwnd : left) natives.erase(hwnd);
-  std::vector<HWND> hooked;
-  for (auto& [hwnd, original] : originals) hooked.push_back(hwnd);
-  for (HWND hwnd : hooked) Unhook(hwnd);
+  for (HWND hwnd : left) {
+    natives.erase(hwnd);
+    Unhook(hwnd);
+  }
+  // What could not be unhooked only passes its messages on from now.
+  for (auto& [hwnd, hook] : t_hooks) {
+    if (hook.impl == this) hook.impl = nullptr;
+  }
   if (menu_window) ::DestroyWindow(menu_window);
   if (link_font) DeleteObject(link_font);
   for (auto& [rgb, brush] : background_brushes) DeleteObject(brush);
-  if (t_backend == this) t_backend = nullptr;
 }
 
 HBRUSH Win32Backend::Impl::BackgroundBrush(uint32_t rgb) {
@@ -256,28 +265,32 @@ void Win32Backend::Impl::Attach(HWND hwnd, CWnd& wnd) {
   native.kind = wnd.Kind();
   natives[hwnd] = std::move(native);
   wnd.AttachNative(Id(hwnd));
-  if (!originals.contains(hwnd)) {
-    auto before = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameworkProc)));
-    if (before) originals[hwnd] = before;
+  if (auto hook = t_hooks.find(hwnd); hook != t_hooks.end()) {
+    hook->second.impl = this;
+  } else if (auto before = reinterpret_cast<WNDPROC>(
+                 SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameworkProc)))) {
+    t_hooks[hwnd] = Hook{this, before};
   }
   if (!wnd.GetParent()) SetPropA(hwnd, kFrameworkProp, reinterpret_cast<HANDLE>(1));
 }
 
 LRESULT Win32Backend::Impl::CallOriginal(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto it = originals.find(hwnd);
-  if (it == originals.end()) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return CallWindowProcW(it->second, hwnd, message, wparam, lparam);
+  auto hook = t_hooks.find(hwnd);
+  if (hook == t_hooks.end()) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return CallWindowProcW(hook->second.original, hwnd, message, wparam, lparam);
 }
 
 void Win32Backend::Impl::Unhook(HWND hwnd) {
-  auto it = originals.find(hwnd);
-  if (it == originals.end()) return;
+  auto hook = t_hooks.find(hwnd);
+  if (hook == t_hooks.end()) return;
   // Where another procedure was put in front of the framework's since, the framework's stays in the chain
   // and passes everything on until the window is gone.
-  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != &FrameworkProc) return;
-  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
-  originals.erase(it);
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != &FrameworkProc) {
+    hook->second.impl = nullptr;
+    return;
+  }
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->second.original));
+  t_hooks.erase(hook);
 }
 
 void Win32Backend::Impl::Forget(HWND hwnd) {

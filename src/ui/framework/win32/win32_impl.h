@@ -72,8 +72,9 @@ struct Win32Backend::Impl {
   void Forget(HWND hwnd);
   // The procedure a window had before the framework's was put in front of it; the system's default where
   // the window was never attached.
-  LRESULT CallOriginal(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  // Puts the window's own procedure back (where nothing was put in front of the framework's since).
+  static LRESULT CallOriginal(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  // Puts the window's own procedure back (where nothing was put in front of the framework's since) and lets
+  // the window's messages no longer reach this backend.
   void Unhook(HWND hwnd);
 
   // Creation (win32_backend.cpp).
@@ -131,8 +132,6 @@ struct Win32Backend::Impl {
   UINT posted_message = 0;
   UINT show_message = 0;
   std::unordered_map<HWND, Native> natives;
-  // Kept apart from natives: a window forgotten by the framework may still get messages until it is gone.
-  std::unordered_map<HWND, WNDPROC> originals;
   std::set<std::pair<HWND, UINT_PTR>> timers;
   std::deque<Posted> posted;
   uint64_t next_serial = 1;
