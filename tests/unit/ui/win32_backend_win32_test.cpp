@@ -708,7 +708,8 @@ TEST_F(Win32BackendTest, TimersRunUntilKilled) {
 }
 
 // A procedure another party puts in front of a framework window after the framework's: messages still reach
-// the window's own procedure through the framework's, up to and including the window's destruction.
+// the window's own procedure through the framework's, and the window's destruction passes through without
+// the framework keeping it.
 WNDPROC g_behind_test_proc = nullptr;
 std::vector<UINT> g_test_proc_saw;
 
