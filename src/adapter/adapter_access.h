@@ -30,6 +30,9 @@ struct AdapterAccess {
   std::atomic<int>& operating_mode;
   Clock& clock;
   SupplicantControl* supplicant = nullptr;  // null while no worker can run (tests, no 802.1X library)
+  // A record application failed and the adapter may still hold some of its values: the live record is given
+  // again until the adapter takes it whole.
+  bool live_record_owed = false;
 
   int Mode() const { return operating_mode.load(); }
 };

@@ -93,12 +93,17 @@ int ApplyLiveRecord(AdapterAccess& a) {
     return StoredValueNamed(name).RepairedForApply(mode, live(name));
   };
 
+  // Refusals of the values a profile application also gives: while any remains, a debt of a failed
+  // application is not paid.
+  int refused = 0;
+  auto counted = [&refused](int result) { refused += result != 0 ? 1 : 0; };
+
   int network_type = 1;
   if (station) {
     network_type = repaired("NetworkType");
-    ApplyNetworkType(a, network_type);
+    counted(ApplyNetworkType(a, network_type));
   }
-  ApplyAuthenticationMode(a, repaired("AuthenticationMode"));
+  counted(ApplyAuthenticationMode(a, repaired("AuthenticationMode")));
   // An infrastructure station takes the network's channel.
   if (!station || network_type != 1) ApplyChannel(a, repaired("Channel"));
 
@@ -110,12 +115,14 @@ int ApplyLiveRecord(AdapterAccess& a) {
     const int bits = static_cast<int>(8 * KeyBytesOfClass(length_class) + 24);
     for (int index = 0; index < 4; ++index) {
       a.store.ReadLiveKey(bits, index, key);
-      ApplyWEPKey(a, index, length_class, length_class == key_class && index == default_key, key);
+      const bool transmit_key = length_class == key_class && index == default_key;
+      const int result = ApplyWEPKey(a, index, length_class, transmit_key, key);
+      if (transmit_key) counted(result);
     }
   }
   a.store.WriteLiveInt(mode, "WEPDefaultKeyId", default_key);
   a.store.WriteLiveInt(mode, "WEPKeyLength", key_bits);
-  ApplyWEPStatus(a, repaired("WEPStatus"));
+  counted(ApplyWEPStatus(a, repaired("WEPStatus")));
 
   if (!station) {
     std::array<uint8_t, kMacFilterEntries * kMacFilterEntryBytes> list{};
@@ -128,10 +135,10 @@ int ApplyLiveRecord(AdapterAccess& a) {
     ApplyMACFilterMode(a, repaired("MACFilterMode"));
     ApplyTxPowerLevel(a, repaired("TxPowerLevel"));
   }
-  ApplyPreambleMode(a, repaired("PreambleMode"));
-  ApplyFragmentationThreshold(a, repaired("FragmentationThreshold"));
-  ApplyRTSThreshold(a, repaired("RTSThreshold"));
-  if (station) ApplyPowerSaveMode(a, repaired("PowerSaveMode"));
+  counted(ApplyPreambleMode(a, repaired("PreambleMode")));
+  counted(ApplyFragmentationThreshold(a, repaired("FragmentationThreshold")));
+  counted(ApplyRTSThreshold(a, repaired("RTSThreshold")));
+  if (station) counted(ApplyPowerSaveMode(a, repaired("PowerSaveMode")));
   ApplyMultiDomainCapability(a, repaired("MultiDomainCapability"));
   ApplyOperationRegion(a, repaired("OperationRegion"));
   if (a.lib.QueryWL_OperationRegionCode) ApplyRegionChannels(a, a.lib.QueryWL_OperationRegionCode(&a.handle));
@@ -150,10 +157,11 @@ int ApplyLiveRecord(AdapterAccess& a) {
   }
   ssid.resize(std::min(ssid.size(), kMaxSSIDLength));
   if (!station && ssid.empty()) ssid = "WLAN_AP";
-  ApplySSID(a, Bytes(ssid));
+  counted(ApplySSID(a, Bytes(ssid)));
 
   if (!station) ApplyHideSSID(a, repaired("HideSSID"));
   ApplyWMMQosMode(a, repaired("WMMQosMode"));
+  if (refused == 0) a.live_record_owed = false;
   return 0;
 }
 
@@ -254,9 +262,11 @@ bool ApplyRecordSetters(AdapterAccess& a, ProfileSettings& r, RecordApplication 
     key.fill(0);
     if (result != 0) return false;
   }
-  if (ApplyWEPStatus(a, r.WEPStatus) != 0 || ApplyChannel(a, r.Channel) != 0 ||
-      ApplyNetworkType(a, r.NetworkType) != 0)
-    return false;
+  if (ApplyWEPStatus(a, r.WEPStatus) != 0) return false;
+  // An infrastructure station joins on the channel of its network, so a channel the adapter refuses (the list
+  // position 0 every new infrastructure profile stores) is no failure of the profile.
+  if (ApplyChannel(a, r.Channel) != 0 && r.NetworkType != kNetworkInfrastructure) return false;
+  if (ApplyNetworkType(a, r.NetworkType) != 0) return false;
   // A found network's name (quick connect) is applied as the air gave it.
   if (how != RecordApplication::kQuickConnect) r.SSID = Trimmed(r.SSID);
   // A throw-away name first drops any association.
@@ -273,7 +283,9 @@ static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, RecordApplicati
     // Half applied is not applied: the live record goes back to the profile it held, whole, and the adapter
     // is given that record again so that the two agree.
     RestoreLiveValues(a, mode, before);
-    // Only to an adapter still there (the tick's test): a vanished one gets no settings and no worker.
+    // The adapter owes the live record until it has taken it whole: the status tick gives it again while the
+    // adapter answers. Right away only to an adapter still there: a vanished one gets no settings and no worker.
+    a.live_record_owed = true;
     if (a.lib.QueryWL_DriverVersion && a.lib.QueryWL_DriverVersion(&a.handle) != -1) ApplyLiveRecord(a);
     return -1;
   }

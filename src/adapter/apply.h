@@ -6,11 +6,13 @@
 
 namespace wlan {
 
-// Repairs out-of-range live values as it goes; starts the supplicant worker when the settings need it.
+// Repairs out-of-range live values as it goes; starts the supplicant worker when the settings need it. Once
+// the adapter has taken every value a profile application also gives, the adapter owes nothing.
 int ApplyLiveRecord(AdapterAccess& a);
 // Applies a record as it stands (its Channel holds the channel number); trims the record's SSID and repairs
 // its key length. All or nothing: when the adapter refuses a setter the live record is put back as it was,
-// applied to the adapter again, and -1 returned.
+// the adapter owes the live record (given again at once when the adapter answers, else by the status tick),
+// and -1 returned. A channel refused for an infrastructure record is no refusal: the network decides it.
 int ApplyRecord(AdapterAccess& a, ProfileSettings& record);
 // ApplyRecord that first makes the adapter leave its network with a throw-away SSID, as a new profile is
 // applied.

@@ -72,8 +72,8 @@ void AddEncryptionStrings(ResourceTable& table) {
   table.AddString(kAsciiHint128, "(13 character values required)");
   table.AddString(kHexHint64, "(10 hexadecimal values required)");
   table.AddString(kHexHint128, "(26 hexadecimal values required)");
-  table.AddString(kHexHint256, "(58 hexadecimal values required)");
-  table.AddString(kAsciiHint256, "(29 character values required)");
+  table.AddString(kHexHint256, "[58 hexadecimal values required)");
+  table.AddString(kAsciiHint256, "[29 character values required)");
   table.AddString(kTkipOrAes, "TKIP\nAES\n");
   table.AddString(kWpaCaption, "WPA Setting");
   table.AddString(kDot1xCaption, "802.1x Setting");

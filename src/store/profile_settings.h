@@ -7,6 +7,10 @@
 
 namespace wlan {
 
+// NetworkType values.
+inline constexpr int32_t kNetworkAdHoc = 0;
+inline constexpr int32_t kNetworkInfrastructure = 1;
+
 struct ProfileSettings {
   std::string ProfileName;  // carried between the profile-edit sheet and its opener; never stored
   std::string SSID;
@@ -35,6 +39,12 @@ struct ProfileSettings {
 
   bool operator==(const ProfileSettings&) const = default;
 };
+
+// A record's channel as a profile stores it: in memory an ad hoc record carries the channel number, stored one
+// less; an infrastructure record is stored as it stands.
+inline int32_t StoredChannel(const ProfileSettings& record) {
+  return record.NetworkType == kNetworkAdHoc ? record.Channel - 1 : record.Channel;
+}
 
 // The default record; texts other than SSID, DesiredRate and the keys, and Dot1xValidateServerCertificate,
 // keep what the record held.

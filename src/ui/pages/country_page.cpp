@@ -70,14 +70,21 @@ bool CCountrySel::OnSetActive() {
   return CProgramPage::OnSetActive();
 }
 
-void CCountrySel::ShowStoredCountry() {
-  if (!IsWindow()) return;
+int CCountrySel::StoredCountryPosition() const {
   int n = ctx_.store.ReadLiveInt("CountrySelection");
   // A position the list does not have (a shorter language file) is the first country.
   if (n < 0 || n >= static_cast<int>(names_.size())) n = 0;
-  std::string_view name =
-      names_.empty() ? std::string_view() : std::string_view(names_[static_cast<size_t>(n)]);
-  SetDlgItemText(country_ids::kRegion, RegionOfCountry(name).channels);
+  return n;
+}
+
+std::string_view CCountrySel::StoredCountryName() const {
+  return names_.empty() ? std::string_view() : std::string_view(names_[static_cast<size_t>(StoredCountryPosition())]);
+}
+
+void CCountrySel::ShowStoredCountry() {
+  if (!IsWindow()) return;
+  const int n = StoredCountryPosition();
+  SetDlgItemText(country_ids::kRegion, RegionOfCountry(StoredCountryName()).channels);
   if (CComboBox* list = GetDlgItemAs<CComboBox>(country_ids::kCountryList)) list->SetCurSel(n);
 }
 
@@ -88,12 +95,16 @@ void CCountrySel::OnSelectionChange() {
   std::string_view name =
       names_.empty() ? std::string_view() : std::string_view(names_[static_cast<size_t>(n)]);
   AdapterAccess& access = ctx_.Access();
+  int previous_region = ctx_.store.ReadLiveInt("OperationRegion");
+  if (previous_region < 0) previous_region = RegionOfCountry(StoredCountryName()).code;
   ApplyOperationRegion(access, RegionOfCountry(name).code);
   ctx_.ports.clock.SleepMs(kRegionSettleMs);
   int reported = ctx_.Lib().QueryWL_OperationRegionCode(&ctx_.handle);
   if (reported != -1 && ctx_.Lib().SetWL_RegionAndSupportChannel(&ctx_.handle, reported) == -1) {
     MessageBox("Set Country Error! Please try again.", std::nullopt, kMbOk);
-    // The stored country stays the one the adapter last accepted, and the list shows it again.
+    // The stored country stays the one the adapter last accepted, and the list shows it again; the adapter and
+    // the live region go back to its region, so a later re-application never gives the refused one.
+    ApplyOperationRegion(access, previous_region);
     ShowStoredCountry();
     return;
   }

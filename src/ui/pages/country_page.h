@@ -32,6 +32,8 @@ class CCountrySel : public CProgramPage {
  private:
   // The stored position (an absent or out-of-list one gives 0), its label and selection.
   void ShowStoredCountry();
+  int StoredCountryPosition() const;
+  std::string_view StoredCountryName() const;
   void OnSelectionChange();
 
   std::vector<std::string> names_;

@@ -243,8 +243,13 @@ bool CEncryptionPage::OnSetActive() {
   if (InProfileSheet()) ctx_.marks.encryption_shown_in_profile_sheet = true;
   Read();
 
+  // In the profile-edit sheet the mode being edited decides once the General page has been made.
+  const std::optional<bool> general_ad_hoc =
+      Target().Sheet() ? Target().Sheet()->GeneralShowsAdHoc() : std::optional<bool>();
   if (Target().IsLive()) {
     wpa_offered_ = ctx_.store.ReadLiveInt("NetworkType") == 1 ? 1 : 0;
+  } else if (general_ad_hoc) {
+    wpa_offered_ = *general_ad_hoc ? 0 : 1;
   } else if (Target().Kind() == EditKind::kEditProfile) {
     wpa_offered_ = ctx_.edit_record.NetworkType != 0 ? 1 : 0;
   } else if (Target().Kind() == EditKind::kConnectScanned && Target().Network()) {
@@ -1084,8 +1089,8 @@ bool CEncryptionPage::ProfileOk() {
     }
     if (IsPresharedKeyMethod(authentication_) &&
         (ctx_.marks.encryption_invalid || psk_->size() < 8 || psk_->size() >= kMaxPresharedKeyChars)) {
-      ShowMessage(ctx_.Text("WM_Enc_WPAPSK_Len_Err", kPresharedKeyLengthMessage),
-                  ctx_.Text("WM_Dlg_Warring", "Warning!"), kMbIconWarning);
+      // The page's own box, as Apply's; the language texts are the sheet's, for its OK after this refusal.
+      ShowMessage(kPresharedKeyLengthMessage, "Warning!", kMbIconWarning);
       ctx_.marks.encryption_invalid = true;
       return false;
     }

@@ -235,7 +235,7 @@ void CGeneralPage::LoadForEditing() {
         mode_index_ = record.NetworkType == 0 ? kAdHocIndex : kInfrastructureIndex;
         ssid_text_ = record.SSID.substr(0, kMaxSSIDLength);
         profile_text_ = record.ProfileName;
-        channel_index_ = IndexOfStoredChannel(channels_, record.Channel);
+        channel_index_ = IndexOfStoredChannel(channels_, StoredChannel(record));
       }
       if (channel_index_ < 0 || static_cast<size_t>(channel_index_) >= channels_.size()) channel_index_ = 0;
       if (profile_text_.empty()) profile_text_ = ctx_.edit_profile_name;
@@ -259,6 +259,12 @@ void CGeneralPage::LoadForEditing() {
       break;
   }
   loaded_once_ = true;
+}
+
+std::optional<bool> CGeneralPage::ShowsAdHoc() const {
+  if (!IsWindow()) return std::nullopt;
+  auto* modes = GetDlgItemAs<CComboBox>(kMode);
+  return (modes ? modes->GetCurSel() : mode_index_) == kAdHocIndex;
 }
 
 void CGeneralPage::OnModeChange() {
@@ -312,7 +318,11 @@ void CGeneralPage::OnApplyButton() {
   SaveAsProfile();
   UpdateProfile();
   StartSupplicantIfLiveNeeds(ctx_);
-  if (mode_index_ != kAdHocIndex && ctx_.survey_list) ctx_.survey_list->RefillProfileList();
+  if (mode_index_ != kAdHocIndex) {
+    // The site survey page makes its list when first shown.
+    if (!ctx_.survey_list && ctx_.main_window) ctx_.main_window->SetActivePagePosition(kSiteSurveyPageIndex);
+    if (ctx_.survey_list) ctx_.survey_list->RefillProfileList();
+  }
   ctx_.marks.preshared_key.clear();
   UpdateData(false);
   if (ctx_.main_window) ctx_.main_window->SetActivePagePosition(kStatusPageIndex);

@@ -3,6 +3,8 @@
 // network a Connect goes to.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ class CGeneralPage : public CProgramPage, public GeneralRateView {
   using CProgramPage::SaveSnapshot;
   void SaveSnapshot(PageSnapshots& snapshots) const override;
   void RestoreSnapshot(const PageSnapshots& snapshots) override;
+
+  // The wireless mode the mode list shows now (true for ad hoc); nullopt before the page is made.
+  std::optional<bool> ShowsAdHoc() const;
 
   // What the page holds, for tests.
   int ModeIndex() const { return mode_index_; }

@@ -91,7 +91,7 @@ int SurveyImageIndex(int icon) {
 
 int WriteProfileStoredForm(ProfileStore& store, const ProfileSettings& record) {
   ProfileSettings stored = record;
-  if (stored.NetworkType == 0) stored.Channel -= 1;
+  stored.Channel = StoredChannel(record);
   return store.WriteProfile(stored);
 }
 
@@ -209,9 +209,12 @@ void ProfileList::EditProfile() {
     Message(ProfileNotFoundMessage(ctx_, name), kMbOk | kMbIconWarning);
     return;
   }
+  // The record as every other holder of a profile keeps it in memory, so that OK writes and applies the channel
+  // it was stored with whichever pages were shown; and under its own name unless the General page renames it.
   ctx_.edit_record = ProfileSettings{};
-  store.ReadProfile(ctx_.edit_record);
+  store.ReadProfileToApply(ctx_.edit_record);
   ctx_.edit_profile_name = store.Cursor();
+  ctx_.edit_record.ProfileName = ctx_.edit_profile_name;
   ctx_.snapshots.Clear(0);
   int result = run_sheet(nullptr, EditKind::kEditProfile);
   ctx_.marks.general_active = false;
@@ -222,7 +225,12 @@ void ProfileList::EditProfile() {
 
   ProfileSettings& record = ctx_.edit_record;
   const std::string active = ActiveProfileName();
-  const std::string new_name = EditedProfileName(record.ProfileName, record.SSID, active);
+  std::string new_name = EditedProfileName(record.ProfileName, record.SSID, active);
+  // A name the user did not type (the SSID or the active profile's, for a cleared name) never takes the place
+  // of another profile: the edited one keeps its own.
+  if (TrimmedBlanks(record.ProfileName).empty() && ProfileNameKey(new_name) != ProfileNameKey(name) &&
+      store.FindProfile(new_name) == 0)
+    new_name = name;
   // The old profile goes only once the new name is one the store takes.
   if (auto problem = ProfileNameMessage(ctx_, CheckProfileName(new_name))) {
     Message(*problem, kMbOk | kMbIconWarning);

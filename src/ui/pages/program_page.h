@@ -3,6 +3,7 @@
 // the settings it edits (the live record in the main sheet, the edited record in the profile-edit sheet).
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "app/app_context.h"
@@ -14,26 +15,39 @@ namespace wlan {
 
 inline constexpr uint32_t kPageBackground = 0xFFFFFF;
 
+// What a configuration page may ask of the profile-edit sheet it is in.
+class ProfileSheetLinks {
+ public:
+  virtual ~ProfileSheetLinks() = default;
+  // The wireless mode the sheet's General page shows now (true for ad hoc); nullopt until that page is made.
+  virtual std::optional<bool> GeneralShowsAdHoc() const = 0;
+};
+
 // What a configuration page edits, fixed when the page is made: the live record of the current operating mode
 // in the main sheet, or, in the profile-edit sheet, the program's edited record (edit kinds 0 and 4) or a
 // scanned network being connected to (edit kind 1).
 class SettingsTarget {
  public:
   static SettingsTarget Live() { return SettingsTarget(EditKind::kLive, nullptr); }
-  // network: the scanned network the sheet was opened for (edit kind 1), else null.
-  static SettingsTarget ProfileSheet(EditKind kind, ScanEntry* network) {
-    return SettingsTarget(kind, network);
+  // network: the scanned network the sheet was opened for (edit kind 1), else null; sheet: the sheet the page is
+  // in, which answers for its other pages.
+  static SettingsTarget ProfileSheet(EditKind kind, ScanEntry* network, const ProfileSheetLinks* sheet = nullptr) {
+    return SettingsTarget(kind, network, sheet);
   }
 
   bool IsLive() const { return kind_ == EditKind::kLive; }
   EditKind Kind() const { return kind_; }
   // The scanned network a Connect opened the sheet for; the General page may change it.
   ScanEntry* Network() const { return network_; }
+  // The profile-edit sheet the page is in; null in the main sheet.
+  const ProfileSheetLinks* Sheet() const { return sheet_; }
 
  private:
-  SettingsTarget(EditKind kind, ScanEntry* network) : kind_(kind), network_(network) {}
+  SettingsTarget(EditKind kind, ScanEntry* network, const ProfileSheetLinks* sheet = nullptr)
+      : kind_(kind), network_(network), sheet_(sheet) {}
   EditKind kind_;
   ScanEntry* network_;
+  const ProfileSheetLinks* sheet_;
 };
 
 class CProgramPage : public CPropertyPage {

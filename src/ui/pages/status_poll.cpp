@@ -243,6 +243,9 @@ void StatusPoll::Tick() {
     if (AdapterAbsentSteps() == TickEnd::kEnd) return;
   }
   if (CoexistenceSteps() == TickEnd::kEnd) return;
+  // A failed profile application whose adapter could not be given the live record back then gets it now;
+  // a radio switched off gets it when switched on again.
+  if (ctx_.Access().live_record_owed && !(Main() && !Main()->RadioOn())) ApplyLiveRecord(ctx_.Access());
   if (ctx_.operating_mode == kAccessPointMode) AccessPointFrames();
   StatusUpdate();
 }

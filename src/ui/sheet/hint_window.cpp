@@ -11,6 +11,19 @@ HintCaution CautionOf(std::string_view hint) {
   return {kAccessPointCaution, Rect{30, 55, 190, 155}};
 }
 
+bool HidesHints(uint32_t message) {
+  // Button messages come in threes (down, up, double click) for the left, right and middle buttons, then,
+  // after one other message (the wheel's in the client area), for the extra buttons; the first and the third
+  // of each are presses.
+  auto press_in = [message](uint32_t left_down) {
+    const uint32_t extra_down = left_down + 10;
+    if (message >= left_down && message < left_down + 9) return (message - left_down) % 3 != 1;
+    return message == extra_down || message == extra_down + 2;
+  };
+  return message == kWmKeyDown || message == kWmSysKeyDown || press_in(kWmLButtonDown) ||
+         press_in(kWmNcLButtonDown);
+}
+
 Point HintPosition(Point cursor, const Rect& screen) {
   Point at = cursor;
   at.x = std::max(screen.left, std::min(at.x, screen.right - kHintWidth));

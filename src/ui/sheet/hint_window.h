@@ -45,6 +45,10 @@ HintCaution CautionOf(std::string_view hint);
 // The window's top left corner: at the cursor, moved left or up so the whole window stays on the screen.
 Point HintPosition(Point cursor, const Rect& screen);
 
+// Whether a message is a mouse button press (in a client or non-client area) or a key press, any of which
+// hides a hint.
+bool HidesHints(uint32_t message);
+
 class CHintWindow final : public CWnd {
  public:
   explicit CHintWindow(Ui& ui) : CWnd(ui) {}

@@ -59,8 +59,9 @@ int RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind) {
   marks.advanced_shown_in_profile_sheet = false;
 
   CMyPropertySheet sheet(ctx, kProfileEditCaption);
-  const SettingsTarget target = SettingsTarget::ProfileSheet(kind, network);
+  const SettingsTarget target = SettingsTarget::ProfileSheet(kind, network, &sheet);
   CGeneralPage general(ctx, target);
+  sheet.SetGeneralPage(&general);
   CEncryptionPage encryption(ctx, target);
   CAdvancedPage advanced(ctx, target);
   const std::array<std::pair<CPropertyPage*, const char*>, 3> pages = {

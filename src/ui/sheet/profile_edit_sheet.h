@@ -6,15 +6,21 @@
 
 #include "app/app_context.h"
 #include "survey/scan_buffer.h"
+#include "ui/pages/general_page.h"
 #include "ui/framework/property_sheet.h"
 
 namespace wlan {
 
 inline constexpr char kProfileEditCaption[] = "Profile Edit ";
 
-class CMyPropertySheet : public CPropertySheet {
+class CMyPropertySheet : public CPropertySheet, public ProfileSheetLinks {
  public:
   CMyPropertySheet(AppContext& context, std::string caption);
+
+  void SetGeneralPage(const CGeneralPage* page) { general_ = page; }
+  std::optional<bool> GeneralShowsAdHoc() const override {
+    return general_ ? general_->ShowsAdHoc() : std::nullopt;
+  }
 
  protected:
   bool OnCommand(WParam wparam, LParam lparam) override;
@@ -22,6 +28,7 @@ class CMyPropertySheet : public CPropertySheet {
 
  private:
   AppContext& ctx_;
+  const CGeneralPage* general_ = nullptr;
 };
 
 // The page the sheet opens on: Encryption (1) for a scanned network with privacy on Connect, or for an edited

@@ -176,7 +176,8 @@ void CQuickConnect::ConnectToPeer() {
 }
 
 std::optional<std::vector<QuickCandidate>> CQuickConnect::Gather() {
-  if (ctx_.survey_list) return CandidatesFromList(*ctx_.survey_list);
+  // A list whose first scan has not come back yet knows nothing: a scan of our own asks the air at once.
+  if (ctx_.survey_list && ctx_.survey_list->RowCount() > 0) return CandidatesFromList(*ctx_.survey_list);
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kScanBufferSize]());
   if (!buffer) {
     if (ctx_.main_window) ctx_.main_window->Window().MessageBox("The system memory is insufficient.");
@@ -201,8 +202,13 @@ void CQuickConnect::ConnectToAccessPoint() {
   if (!candidates) return;
   SortStrongestFirst(*candidates);
   table_.Fill(*candidates);
-  // Nothing to try: a cycle would only apply an empty name every ten seconds.
-  if (table_.Count() == 0) return;
+  // Nothing to try: a cycle would only apply an empty name every ten seconds, and silence would look like a
+  // button that does nothing.
+  if (table_.Count() == 0) {
+    if (ctx_.main_window)
+      ctx_.main_window->Window().MessageBox(kNoAccessPointWarning, "Warning", kMbOk | kMbIconWarning);
+    return;
+  }
   SetCycleTimer(kCycleFirstMs);
   ctx_.roaming_suppressed = 1;
   ShowStatusPage();

@@ -24,6 +24,8 @@ inline constexpr uint32_t kCycleFirstMs = 10;
 inline constexpr uint32_t kCycleMs = 10000;
 inline constexpr uint32_t kScanSettleMs = 100;
 inline constexpr char kCycleRunningWarning[] = "Attempt to connect.... \nPlease don't press again.";
+inline constexpr char kNoAccessPointWarning[] =
+    "No access point is in range yet. Please wait a moment and press again.";
 
 struct QuickCandidate {
   int signal = 0;  // percent, 0..100

@@ -133,13 +133,8 @@ void CWlanUISheet::FollowHints(const Message& message) {
       // A hint shows only while a window of the program has the keyboard focus.
       if (over && !ctx_.ui.Focus()) over = nullptr;
       break;
-    case kWmLButtonDown:
-    case kWmLButtonDblClk:
-    case kWmRButtonDown:
-    case kWmKeyDown:
-      break;
     default:
-      return;
+      if (!HidesHints(message.message)) return;
   }
   for (CHintWindow* hint : {peer_hint_.get(), access_point_hint_.get()}) {
     if (hint != over && hint->Active()) hint->Stop();

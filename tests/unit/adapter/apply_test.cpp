@@ -225,6 +225,67 @@ TEST_F(ApplyTest, ApplyRecordUsesTheRecordAsItStands) {
   EXPECT_EQ(supplicant_.starts[0].at_ms, 0u) << "no wait when a record is applied";
 }
 
+// An infrastructure station joins on its network's channel: a refused channel (the list position 0 every new
+// infrastructure profile stores) does not stop the profile; for an ad hoc cell the channel is the network.
+TEST_F(ApplyTest, ARefusedChannelFailsOnlyAnAdHocRecord) {
+  struct Case {
+    int network_type;
+    int result;
+    const char* live_ssid;
+  };
+  for (const Case& c : {Case{kNetworkInfrastructure, 0, "Net"}, Case{kNetworkAdHoc, -1, "Old"}}) {
+    SCOPED_TRACE(c.network_type);
+    SetLive("SSID", "Old");
+    SetLive("Channel", "");
+    ProfileSettings record;
+    ResetToDefaults(record);
+    record.SSID = "Net";
+    record.Channel = 0;
+    record.NetworkType = c.network_type;
+    fake_.Queue("SetWL_Channel", {-1});
+    EXPECT_EQ(ApplyRecord(access_, record), c.result);
+    EXPECT_EQ(Live(kStationMode, "SSID"), c.live_ssid);
+    EXPECT_EQ(Live(kStationMode, "Channel"), "") << "a refused channel is never recorded";
+    EXPECT_FALSE(access_.live_record_owed) << "an adapter that answers takes the live record back at once";
+  }
+}
+
+// A refused application whose adapter answers no query at that moment cannot be undone in the adapter at once:
+// the adapter owes the live record until an application of it is taken whole.
+TEST_F(ApplyTest, ARefusedApplicationOwesTheLiveRecordUntilTakenWhole) {
+  SetLive("SSID", "Home");
+  ProfileSettings record;
+  ResetToDefaults(record);
+  record.SSID = "Cafe";
+  record.NetworkType = kNetworkInfrastructure;
+  fake_.Queue("SetWL_SSID", {-1});
+  fake_.Queue("QueryWL_DriverVersion", {-1});
+  EXPECT_EQ(ApplyRecord(access_, record), -1);
+  EXPECT_TRUE(access_.live_record_owed);
+  EXPECT_EQ(Live(kStationMode, "SSID"), "Home");
+  EXPECT_EQ(fake_.calls.back(), "QueryWL_DriverVersion()") << "nothing given to an adapter that does not answer";
+
+  // A refusal of a value a profile also carries keeps the debt; one of a value it does not (WMM) does not.
+  struct Refusal {
+    const char* call;
+    std::initializer_list<int32_t> results;
+  };
+  const Refusal refusals[] = {{"SetWL_WEPStatus", {-1}},
+                              {"SetWL_SSID", {0, -1}},  // the throw-away SSID taken, the real one refused
+                              {"SetWL_WriteKey", {-1}},
+                              {"SetWL_NetworkType", {-1}}};
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.call);
+    fake_.Queue(refusal.call, refusal.results);
+    ApplyLiveRecord(access_);
+    EXPECT_TRUE(access_.live_record_owed);
+  }
+  fake_.Queue("SetWL_KVWMMQosMode", {-1});
+  ApplyLiveRecord(access_);
+  EXPECT_FALSE(access_.live_record_owed);
+  EXPECT_EQ(Live(kStationMode, "SSID"), "Home");
+}
+
 TEST_F(ApplyTest, QuickConnectRecordDropsTheAssociationAndKeepsTheNameWhole) {
   ProfileSettings record;
   ResetToDefaults(record);

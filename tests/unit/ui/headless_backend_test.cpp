@@ -102,9 +102,9 @@ TEST_F(HeadlessTest, ASleepOnTheUserInterfaceThreadDelaysTimersAsABlockedThreadW
   ticker.SetTimer(1, 100);
   ticker.SetTimer(2, 150);
   backend_.Advance(600);
-  // Timers due during the sleep fire once when it ends and their next period counts from then; the one whose
-  // handler slept is next due a period after that handler's end.
-  EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t2@350", "t1@450", "t2@500", "t1@550"}));
+  // Timers due during the sleep fire once when it ends, in the order they fell due, and their next period
+  // counts from then; the one whose handler slept fell due too and runs again at once.
+  EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t2@350", "t1@350", "t1@450", "t2@500", "t1@550"}));
 }
 
 TEST_F(HeadlessTest, AnAdvanceEndsOnlyWhenNoTimerIsDue) {
@@ -120,9 +120,9 @@ TEST_F(HeadlessTest, AnAdvanceEndsOnlyWhenNoTimerIsDue) {
   ticker.SetTimer(2, 300);
   backend_.Advance(200);
   EXPECT_EQ(clock_.NowMs(), 600u);
-  EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t2@600"}));
+  EXPECT_EQ(journal_.Take(), (Lines{"t1@100", "t1@600", "t2@600"}));
   ASSERT_EQ(backend_.Timers().size(), 2u);
-  EXPECT_EQ(backend_.Timers()[0].due_ms, 700u) << "a period after the long handler's end";
+  EXPECT_EQ(backend_.Timers()[0].due_ms, 700u) << "a period after the run that caught up";
 }
 
 TEST_F(HeadlessTest, InputWaitingComesBeforeATimerThatIsDue) {
@@ -140,14 +140,20 @@ TEST_F(HeadlessTest, InputWaitingComesBeforeATimerThatIsDue) {
   EXPECT_EQ(journal_.Take(), (Lines{"slow@0", "m0@150", "t2@150"}));
 }
 
-TEST_F(HeadlessTest, TimerHandlersThatLastTheirPeriodLeaveInputItsTurn) {
+TEST_F(HeadlessTest, ATimerWhoseHandlerLastedItsPeriodCatchesUpOnceThenLeavesInputItsTurn) {
   struct Case {
     const char* name;
     uint32_t handler_ms;
-    uint64_t next_due_ms;  // after the tick at 100
+    std::vector<uint64_t> ticks_ms;  // the runs before the input, from the first at 100
+    uint64_t input_ms;               // when the input after the advance is taken
+    uint64_t next_due_ms;
   };
-  // A handler shorter than its period keeps the cadence; a longer one pushes the next run past its end.
-  const Case cases[] = {{"just under", 99, 200}, {"a period", 100, 300}, {"longer", 150, 350}};
+  // A handler shorter than its period keeps the cadence. One that lasts its period finds the timer due again
+  // and runs at once, as Windows makes the message as soon as nothing else waits; when that run lasts its
+  // period too, the next counts from its end, so the input waiting after the advance gets its turn.
+  const Case cases[] = {{"just under", 99, {100}, 199, 200},
+                        {"a period", 100, {100, 200}, 300, 400},
+                        {"longer", 150, {100, 250}, 400, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const uint64_t start = clock_.NowMs();
@@ -158,12 +164,15 @@ TEST_F(HeadlessTest, TimerHandlersThatLastTheirPeriodLeaveInputItsTurn) {
     backend_.Advance(100);
     ASSERT_EQ(backend_.Timers().size(), 1u);
     EXPECT_EQ(backend_.Timers()[0].due_ms - start, c.next_due_ms);
-    // The input after the advance is taken with the handler's time behind it, before any further tick.
     backend_.Queue(Input::Message(On(ticker), kWmUser + 0, 0, 0));
     backend_.Advance(1000);
-    std::vector<std::string> lines = journal_.Take();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "m0@" + std::to_string(start + 100 + c.handler_ms));
+    Lines expected;
+    for (uint64_t tick : c.ticks_ms) expected.push_back("t3@" + std::to_string(start + tick));
+    expected.push_back("m0@" + std::to_string(start + c.input_ms));
+    Lines lines = journal_.Take();
+    ASSERT_GE(lines.size(), expected.size());
+    lines.resize(expected.size());
+    EXPECT_EQ(lines, expected);
     ticker.KillTimer(3);
   }
 }
@@ -182,7 +191,7 @@ TEST_F(HeadlessDeathTest, TimersThatTakeTurnsWithoutInputFailTheRunAtOnce) {
     ticker.SetTimer(4, 100);
     backend_.Advance(100);
   };
-  EXPECT_DEATH(run(), "timer 4 of \"Busy\" fired 100 times in a row .* the program never waits for input");
+  EXPECT_DEATH(run(), "timer [34] of \"Busy\" fired 100 times in a row .* the program never waits for input");
 }
 
 TEST_F(HeadlessTest, TimerPeriodsBelowTenMillisecondsAreTen) {

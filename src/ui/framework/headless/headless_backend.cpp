@@ -269,16 +269,22 @@ void HeadlessBackend::Fire(Timer& timer, uint64_t now) {
   timer.due = SaturatingAdd(now, period);
   window->SendMessage(kWmTimer, id, 0);
   const uint64_t end = clock_.NowMs();
-  if (end < SaturatingAdd(now, period)) {
-    late_timer_runs_ = 0;
-    return;
-  }
-  // The handler lasted its period: the next one counts from its end, so input always gets a turn between
-  // two runs of it. A timer the handler killed or set again is left as it is now.
+  // A timer the handler killed or set again is left as it is now.
   auto same = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) {
     return t.window == window && t.id == id && t.serial == serial;
   });
-  if (same != timers_.end()) same->due = std::max(same->due, SaturatingAdd(end, period));
+  if (end < SaturatingAdd(now, period)) {
+    if (same != timers_.end()) same->catching_up = false;
+    late_timer_runs_ = 0;
+    return;
+  }
+  // The handler lasted its period. As on Windows the timer is due again already and runs as soon as nothing
+  // else waits; should that run last its period too, the next counts from its end, so the program waits for
+  // input between two such runs and a slow tick never starves the user.
+  if (same != timers_.end()) {
+    if (same->catching_up) same->due = std::max(same->due, SaturatingAdd(end, period));
+    same->catching_up = !same->catching_up;
+  }
   if (++late_timer_runs_ >= kLateTimerLimit) {
     std::string caption = window->IsWindow() ? window->GetWindowText() : std::string("a gone window");
     std::fprintf(

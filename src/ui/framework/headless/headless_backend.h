@@ -240,6 +240,8 @@ class HeadlessBackend final : public UiBackend {
     uint64_t due;
     uint64_t order;
     uint64_t serial;  // changes when the timer is set again
+    // Its last handler lasted its period, and it runs again at once to catch up.
+    bool catching_up = false;
   };
   struct Posted {
     CWnd* window;
