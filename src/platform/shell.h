@@ -2,6 +2,7 @@
 // of the computer on the network: its host name and its network interfaces.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +71,7 @@ class RecordingShell final : public Shell {
   }
   bool EnterDirectory(const std::string& path) override {
     directories.push_back(path);
-    return true;
+    return enter ? enter(path) : true;
   }
   HostNameResult HostName(std::string& name) override {
     name = host_name_result == HostNameResult::kOk ? host_name : std::string();
@@ -97,6 +98,8 @@ class RecordingShell final : public Shell {
 
   std::vector<ShellRequest> requests;
   std::vector<std::string> directories;
+  // Also makes the folder current when set (the automation driver does, as the system would).
+  std::function<bool(const std::string&)> enter;
   bool succeed = true;
   std::string host_name = "TESTHOST";
   HostNameResult host_name_result = HostNameResult::kOk;

@@ -173,6 +173,10 @@ Runner::~Runner() {
     sim_.SetClock(nullptr);
     env_.reset();
   }
+  if (!previous_directory_.empty()) {
+    std::error_code ec;
+    std::filesystem::current_path(previous_directory_, ec);
+  }
   if (!temp_dir_.empty() && !settings_.keep_temp) {
     std::error_code ec;
     std::filesystem::remove_all(temp_dir_, ec);
@@ -204,6 +208,15 @@ bool Runner::Setup() {
   if (settings_.keep_temp)
     notes_ << Where(0) << "the temporary folder " << temp_dir_.string() << " is kept\n";
   env_ = std::make_unique<Environment>(temp_dir_ / "secret.key");
+  // The program makes its folder current, as on Windows, so that what the libraries write without a folder
+  // lands there; the driver's own folder comes back when the run ends.
+  std::error_code cwd_error;
+  previous_directory_ = std::filesystem::current_path(cwd_error);
+  env_->shell.enter = [](const std::string& path) {
+    std::error_code ec;
+    std::filesystem::current_path(path, ec);
+    return !ec;
+  };
   env_->clock.SetStallLimit(std::chrono::milliseconds(kDefaultStallLimitMs));
   for (const Command& c : script_.commands) {
     if (c.op == Op::kStallLimit) env_->clock.SetStallLimit(std::chrono::milliseconds(*c.number));
@@ -584,6 +597,13 @@ void Runner::CheckOnce(const Command& c) {
     case Op::kExpectKey:
       ExpectRegistry(c);
       return;
+    case Op::kExpectFile: {
+      std::error_code ec;
+      const bool exists = std::filesystem::exists(env_->program_dir / c.text, ec);
+      if (exists != (c.mode == Mode::kExists))
+        Fail(c.line, "expected file " + c.text + (exists ? " absent, got it there" : " to exist, got none"));
+      return;
+    }
     case Op::kExpectTray:
       ExpectTray(c);
       return;

@@ -132,6 +132,7 @@ class Runner {
   std::ostream& notes_;
 
   std::filesystem::path temp_dir_;
+  std::filesystem::path previous_directory_;  // the driver's current folder before the run
   std::unique_ptr<Environment> env_;
   std::vector<std::string> args_;
   std::vector<std::unique_ptr<Instance>> instances_;  // every instance made, oldest first

@@ -618,6 +618,24 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
             throw LineError{"usage: expect key PATH exists|absent"};
           }
         }}},
+      {"file",
+       {Op::kExpectFile,
+        [](Command& c, Args a, auto) {
+          Count(a, 2, 2, "expect file NAME exists|absent");
+          const std::string& name = a[0].text;
+          // A plain name in the program folder: nothing of the script may reach outside it.
+          if (name.empty() || name == "." || name == ".." ||
+              name.find_first_of("/\\:") != std::string::npos)
+            throw LineError{"expect file takes a plain file name of the program folder"};
+          c.text = name;
+          if (IsKeyword(a[1], "exists")) {
+            c.mode = Mode::kExists;
+          } else if (IsKeyword(a[1], "absent")) {
+            c.mode = Mode::kAbsent;
+          } else {
+            throw LineError{"usage: expect file NAME exists|absent"};
+          }
+        }}},
       {"tray",
        {Op::kExpectTray,
         [](Command& c, Args a, auto) {

@@ -67,6 +67,7 @@ enum class Op {
   kExpectNoMsgBox,
   kExpectReg,
   kExpectKey,
+  kExpectFile,
   kExpectTray,
   kExpectMenu,
   kExpectWindow,

@@ -408,6 +408,9 @@ TEST(AutomationParse, RegistryChecksTellKeywordsFromQuotedTexts) {
   EXPECT_EQ(ParseOne(R"(expect reg HKCU\Software\X "" absent)").extra, "");
   EXPECT_EQ(ParseOne(R"(expect key HKCU\Software\X exists)").mode, Mode::kExists);
   EXPECT_EQ(ParseOne(R"(expect key HKCU\Software\X absent)").mode, Mode::kAbsent);
+  EXPECT_EQ(ParseOne("expect file caroot.pem exists").op, Op::kExpectFile);
+  EXPECT_EQ(ParseOne("expect file caroot.pem exists").text, "caroot.pem");
+  EXPECT_EQ(ParseOne("expect file \"Kavrin_key.pem\" absent").mode, Mode::kAbsent);
 }
 
 struct ErrorCase {
@@ -455,6 +458,10 @@ TEST(AutomationParse, MistakesGiveTheirLineAndWhy) {
       {"dword too big", "expect reg HKCU\\X N dword:4294967296\n", 1, "outside 0..4294967295"},
       {"dword not a number", "expect reg HKCU\\X N dword:ten\n", 1, "not a number: \"ten\""},
       {"key check word", "expect key HKCU\\X gone\n", 1, "usage: expect key"},
+      {"file check word", "expect file a.pem gone\n", 1, "usage: expect file"},
+      {"file in a folder", "expect file sub/a.pem exists\n", 1, "plain file name of the program folder"},
+      {"file up a folder", "expect file ..\\a.pem exists\n", 1, "plain file name of the program folder"},
+      {"file the folder", "expect file .. exists\n", 1, "plain file name of the program folder"},
       {"tray none with a tip", "expect tray none \"x\"\n", 1, "usage: expect tray none"},
       {"window state", "expect window open\n", 1, "usage: expect window"},
       {"calls without names", "expect calls\n", 1, "usage: expect calls"},

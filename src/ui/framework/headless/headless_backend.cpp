@@ -654,8 +654,32 @@ void HeadlessBackend::DestroyNative(CWnd& wnd) {
   Forget(wnd);
 }
 
-void HeadlessBackend::Changed(CWnd&, Change) {
+namespace {
+
+// The first control of a window that takes the focus on activation: visible, enabled, a tab stop, depth first.
+CWnd* FirstTabStop(CWnd& wnd) {
+  for (CWnd* child : wnd.Children()) {
+    if (!child->IsWindow() || !child->HasVisibleStyle() || !child->IsWindowEnabled()) continue;
+    if (child->GetStyle() & kWsTabStop) return child;
+    if (CWnd* inner = FirstTabStop(*child)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void HeadlessBackend::Changed(CWnd& wnd, Change what) {
   ++changes_;
+  // Showing a top-level window activates it, as on Windows: it comes to the front and, when no window of the
+  // program has the focus, the focus goes to its first control that takes it, or to the window itself.
+  if (what != Change::kVisible || wnd.GetParent() || !wnd.IsWindowVisible() || wnd.IsIconic() ||
+      wnd.ShownWithoutActivation() || !wnd.IsWindowEnabled())
+    return;
+  foreground_ = wnd.NativeId();
+  if (Ui* ui = wnd.GetUi(); ui && !ui->Focus()) {
+    CWnd* control = FirstTabStop(wnd);
+    (control ? control : &wnd)->SetFocus();
+  }
 }
 
 bool HeadlessBackend::SetTimer(CWnd& wnd, uint32_t id, uint32_t elapse_ms) {

@@ -541,5 +541,28 @@ TEST_F(MainSheetTest, QuickConnectHintsFollowTheMouse) {
   });
 }
 
+// The tray's click activates the window as Windows does, so a hint shows before anything else is clicked.
+TEST_F(MainSheetTest, AHintShowsRightAfterTheTrayBringsTheWindow) {
+  Run({
+      [&] { Advance(kPastHide); },
+      [&] {
+        ASSERT_EQ(Ctx().ui.Focus(), nullptr);
+        Queue(Input::TrayLeft());
+      },
+      [&] {
+        ASSERT_TRUE(Sheet().IsWindowVisible());
+        ASSERT_NE(Ctx().ui.Focus(), nullptr);
+        EXPECT_TRUE(Ctx().ui.Focus() == &Sheet() || Ctx().ui.Focus()->IsChildOf(Sheet()));
+        EXPECT_EQ(backend_.Foreground(), Sheet().NativeId());
+        Queue(Input::Hover(On(*Sheet().GetDlgItem(kIdPcToApButton))));
+      },
+      [&] {
+        CWnd* hint = HintShowing(backend_, "Press this button to connect Access Point directly.");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->IsWindowVisible());
+      },
+  });
+}
+
 }  // namespace
 }  // namespace wlan
