@@ -86,23 +86,15 @@ struct PageSnapshots {
 // Which record a configuration page edits: the live one in the main sheet, else the profile-edit sheet's use.
 enum class EditKind : int { kLive = -1, kEditProfile = 0, kConnectScanned = 1, kNewProfile = 4 };
 
-// What the pages of a sheet leave for each other and for the site survey page once the profile-edit sheet has
-// closed. Kept here, not in the page objects, so nothing refers to a page after its sheet is gone.
-struct PageMarks {
-  // The General page is the active page (cleared by whoever closes a profile-edit sheet).
-  bool general_active = false;
-  // The Encryption page refused its pre-shared key: OK of the sheet and of the other pages does nothing.
-  bool encryption_invalid = false;
-  // Read and cleared by the site survey page after a Connect's sheet closes.
-  bool encryption_shown_in_profile_sheet = false;
-  bool encryption_configured = false;  // the 802.1X settings dialog was opened and not cancelled
-  int encryption_authentication = 0;   // the Encryption page's authentication index
-  bool advanced_shown_in_profile_sheet = false;
-  // The profile name typed on a Connect's General page, which names a profile for a new SSID.
+// What the profile-edit sheet tells its opener once it has closed, read from its pages before they go.
+struct ProfileSheetOutcome {
+  int result = kIdCancel;              // IDOK or IDCANCEL
+  bool encryption_shown = false;       // the Encryption page was shown in the sheet
+  bool encryption_configured = false;  // its 802.1X settings dialog was opened and not cancelled
+  int encryption_authentication = 0;   // its authentication index when it was last entered or left
+  bool advanced_shown = false;         // the Advanced page was shown in the sheet
+  // The profile name a Connect's General page held, which names a profile for a new SSID.
   std::string general_profile_name;
-  // The pre-shared key text the Encryption page holds between its loads; the General and Advanced pages'
-  // Apply empties it. A secret: never logged or shown.
-  std::string preshared_key;
 };
 
 struct ProfileTableEntry {
@@ -190,7 +182,6 @@ struct ProgramState {
   // The profile-edit sheet's record (edit kinds 0 and 4) and the stored name of the profile Edit opened.
   ProfileSettings edit_record;
   std::string edit_profile_name;
-  PageMarks marks;
   bool hide_on_first_tick = false;
   bool sheet_running = false;
 
@@ -200,9 +191,9 @@ struct ProgramState {
   QuickConnect* quick_connect = nullptr;
   // Null until the site survey page has made its network list.
   SurveyListView* survey_list = nullptr;
-  // Runs the profile-edit sheet on a scanned network (or none) for an edit kind: IDOK or IDCANCEL. Set by the
-  // main sheet, which owns the sheets.
-  std::function<int(ScanEntry*, EditKind)> run_profile_edit_sheet;
+  // Runs the profile-edit sheet on a scanned network (or none) for an edit kind. Set by the main sheet, which
+  // owns the sheets.
+  std::function<ProfileSheetOutcome(ScanEntry*, EditKind)> run_profile_edit_sheet;
   StatusView* status = nullptr;
   GeneralRateView* general_rates = nullptr;
   // The SSID the status poll last showed, for the site survey page.

@@ -59,6 +59,8 @@ class MainWindow {
   virtual void SetActivePagePosition(int position) = 0;
   // Ends the pages of the chain of activation indexes, from the active one down to stop_index, except one.
   virtual void EndPagesDownTo(int stop_index, const CPropertyPage* except) = 0;
+  // The Encryption page's held pre-shared key text is emptied (the General and Advanced pages' Apply).
+  virtual void ForgetPresharedKey() = 0;
   // Ends the main window and with it the program.
   virtual void End() = 0;
 

@@ -6,6 +6,7 @@
 #include "resources/encryption_template.h"
 #include "resources/general_template.h"
 #include "resources/host_information_template.h"
+#include "resources/pictures.h"
 #include "resources/progress_template.h"
 #include "resources/resource_ids.h"
 #include "resources/site_survey_template.h"
@@ -35,6 +36,7 @@ ResourceTable Build() {
   table.AddString(res::kStrRadioHint, "You can press this button to\n \"Enable\" or \"Disable\" Radio.");
   AddEncryptionStrings(table);
   AddAdvancedStrings(table);
+  table.AddPictures(AllPictures());
   return table;
 }
 

@@ -90,6 +90,15 @@ const MenuTemplate* ResourceTable::FindMenu(int id) const {
   return it == menus_.end() ? nullptr : it->second.get();
 }
 
+void ResourceTable::AddPictures(std::span<const PictureDefinition> pictures) {
+  for (const PictureDefinition& picture : pictures) pictures_[picture.id] = &picture;
+}
+
+const PictureDefinition* ResourceTable::FindPicture(int id) const {
+  auto it = pictures_.find(id);
+  return it == pictures_.end() ? nullptr : it->second;
+}
+
 std::optional<std::string> ResourceTable::FindString(int id) const {
   auto it = strings_.find(id);
   if (it == strings_.end()) return std::nullopt;

@@ -1,9 +1,11 @@
 // Dialog templates, menus and strings as data: one description that both backends build windows from.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,13 +79,31 @@ struct MenuTemplate {
   std::vector<MenuTemplateItem> items;
 };
 
-// Where the framework finds templates, menus and strings by resource id.
+// A picture (icon or bitmap) as small pixel rows: each character a key into the palette, ' ' transparent.
+struct PaletteEntry {
+  char key;
+  uint32_t rgb;  // 0xRRGGBB
+};
+
+struct PictureDefinition {
+  int id = 0;
+  bool icon = false;  // an icon (transparent where ' '), else a bitmap (transparent pixels get `background`)
+  int width = 0;
+  int height = 0;
+  uint32_t background = 0xFFFFFF;
+  std::span<const PaletteEntry> palette;
+  std::span<const std::string_view> rows;  // height rows of width characters
+};
+
+// Where the framework finds templates, menus, strings and pictures by resource id.
 class ResourceSource {
  public:
   virtual ~ResourceSource() = default;
   virtual const DialogTemplate* FindDialog(int id) const = 0;
   virtual const MenuTemplate* FindMenu(int id) const = 0;
   virtual std::optional<std::string> FindString(int id) const = 0;
+  // The headless backend only names pictures by id; a source without pictures draws none on Win32.
+  virtual const PictureDefinition* FindPicture(int) const { return nullptr; }
 };
 
 // A ResourceSource filled by code: the program's resource tables and tests.
@@ -92,12 +112,16 @@ class ResourceTable final : public ResourceSource {
   void AddDialog(DialogTemplate dialog);
   void AddMenu(MenuTemplate menu);
   void AddString(int id, std::string text);
+  // Pictures that outlive the table (the program's are static definitions).
+  void AddPictures(std::span<const PictureDefinition> pictures);
 
   const DialogTemplate* FindDialog(int id) const override;
   const MenuTemplate* FindMenu(int id) const override;
   std::optional<std::string> FindString(int id) const override;
+  const PictureDefinition* FindPicture(int id) const override;
 
  private:
+  std::map<int, const PictureDefinition*> pictures_;
   std::map<int, std::unique_ptr<DialogTemplate>> dialogs_;
   std::map<int, std::unique_ptr<MenuTemplate>> menus_;
   std::map<int, std::string> strings_;

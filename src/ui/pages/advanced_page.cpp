@@ -152,7 +152,7 @@ bool CAdvancedPage::OnSetActive() {
   } else {
     LoadForEditing();
     loaded_ = true;
-    ctx_.marks.advanced_shown_in_profile_sheet = true;
+    shown_in_sheet_ = true;
   }
   ShowMembers();
   ctx_.EndQuickConnectCycle();
@@ -241,7 +241,7 @@ void CAdvancedPage::OnApplyButton() {
   AdapterAccess& a = ctx_.Access();
   SendVendorCommand80(a);
   ctx_.ports.clock.SleepMs(kCommandSettleMs);
-  ctx_.marks.preshared_key.clear();
+  if (ctx_.main_window) ctx_.main_window->ForgetPresharedKey();
   const int authentication = ctx_.store.ReadLiveInt("AuthenticationMode");
   if (authentication > 2 && a.supplicant) a.supplicant->StopSupplicantWorker();
   if (!UpdateData(true)) return;
@@ -282,7 +282,7 @@ bool CAdvancedPage::OnKillActive() {
 }
 
 void CAdvancedPage::OnOK() {
-  if (Target().IsLive() || ctx_.marks.encryption_invalid) return;
+  if (Target().IsLive() || (Target().Sheet() && Target().Sheet()->PresharedKeyRefused())) return;
   AdapterAccess& a = ctx_.Access();
   switch (Target().Kind()) {
     case EditKind::kEditProfile: {

@@ -34,6 +34,8 @@ class CAdvancedPage : public CProgramPage {
   bool OnSetActive() override;
   bool OnKillActive() override;
   void OnOK() override;
+  // Whether the page was shown in the profile-edit sheet; the opener resets the radio without it.
+  bool ShownInSheet() const { return shown_in_sheet_; }
 
   int PowerSavePosition() const { return power_position_; }
   int Fragmentation() const { return fragmentation_; }
@@ -73,6 +75,7 @@ class CAdvancedPage : public CProgramPage {
   bool deactivated_ = false;
   bool applied_ = false;
   bool showing_ = false;
+  bool shown_in_sheet_ = false;
 };
 
 }  // namespace wlan

@@ -70,8 +70,7 @@ int StoredAuthenticationOf(int index) {
 }
 
 CEncryptionPage::CEncryptionPage(AppContext& context, SettingsTarget target)
-    : CProgramPage(context, res::kDlgEncryption, kEncryptionPageIndex, kEncryptionLabels, target),
-      psk_(target.IsLive() ? &context.marks.preshared_key : &own_psk_) {
+    : CProgramPage(context, res::kDlgEncryption, kEncryptionPageIndex, kEncryptionLabels, target) {
   HandleCommand(kAuthentication, kCbnSelChange, [this] { OnAuthenticationChange(); });
   HandleCommand(kDataEncryption, kCbnSelChange, [this] { OnDataEncryptionChange(); });
   HandleCommand(kKeyIndex, kCbnSelChange, [this] { KeyIndexRule(); });
@@ -102,7 +101,7 @@ void CEncryptionPage::DoDataExchange(DataExchange& dx) {
   dx.Text(kHexEdit, hex_text_);
   dx.Text(kAsciiEdit, ascii_text_);
   dx.Radio(kHexRadio, entry_format_);
-  dx.Text(kPresharedKey, *psk_);
+  dx.Text(kPresharedKey, psk_);
   suppress_key_change_ = was;
   if (dx.IsSaving()) {
     // Indexes as the controls have them; a list without a selection counts as its first item.
@@ -212,8 +211,8 @@ bool CEncryptionPage::OnInitDialog() {
   CProgramPage::OnInitDialog();
   dot1x_ = {};
   suppress_key_change_ = false;
-  // A refused key of an earlier sheet never blocks this one.
-  ctx_.marks.encryption_invalid = false;
+  // A refused key of an earlier load never blocks this one.
+  psk_refused_ = false;
   profile_loaded_ = scan_decoded_ = defaults_set_ = ascii_restored_ = false;
   wpa_offered_ = 1;
   if (auto* psk = GetDlgItemAs<CEdit>(kPresharedKey)) psk->LimitText(static_cast<int>(kMaxPresharedKeyChars));
@@ -240,7 +239,7 @@ bool CEncryptionPage::OnInitDialog() {
 bool CEncryptionPage::OnSetActive() {
   const bool result = CProgramPage::OnSetActive();
   SetHints(true);
-  if (InProfileSheet()) ctx_.marks.encryption_shown_in_profile_sheet = true;
+  if (InProfileSheet()) shown_in_sheet_ = true;
   Read();
 
   // In the profile-edit sheet the mode being edited decides once the General page has been made.
@@ -292,14 +291,14 @@ bool CEncryptionPage::OnSetActive() {
   EntryFormatDisplay();
   KeyGating();
   ShowMembers();
-  ctx_.marks.encryption_authentication = authentication_;
+  authentication_for_opener_ = authentication_;
   return result;
 }
 
 bool CEncryptionPage::OnKillActive() {
   SaveSnapshot();
   entry_format_at_leave_ = entry_format_;
-  ctx_.marks.encryption_authentication = authentication_;
+  authentication_for_opener_ = authentication_;
   return CProgramPage::OnKillActive();
 }
 
@@ -338,7 +337,7 @@ void CEncryptionPage::LiveLoad() {
     stored = 2;
   }
   authentication_ = AuthenticationIndexOf(stored);
-  if (IsPresharedKeyMethod(authentication_)) *psk_ = RecordText("Dot1xPassphrase");
+  if (IsPresharedKeyMethod(authentication_)) psk_ = RecordText("Dot1xPassphrase");
   int bits = ctx_.store.ReadLiveInt("WEPKeyLength");
   if (bits < 64 || bits > 256) bits = 64;
   key_length_ = LengthIndexOfBits(bits);
@@ -403,7 +402,7 @@ void CEncryptionPage::LoadEditedRecord() {
   eap_ = record.Dot1xProtocol == 1 ? 1 : 0;
   entry_format_ = record.RadioHexString == 1 ? 1 : 0;
   key_via_8021x_ = record.Dot1xRC4WEP == 1 ? 1 : 0;
-  if (IsPresharedKeyMethod(authentication_)) *psk_ = record.Dot1xPassphrase;
+  if (IsPresharedKeyMethod(authentication_)) psk_ = record.Dot1xPassphrase;
   if (authentication_ > 2) {
     EnableKeyGroup(false);
     ShowMembers();
@@ -805,18 +804,18 @@ void CEncryptionPage::EntryFormatDisplay() {
 }
 
 void CEncryptionPage::PresharedKeyRule() {
-  if (CWnd* edit = GetDlgItem(kPresharedKey)) *psk_ = edit->GetWindowText();
-  if (psk_->size() > 99) psk_->resize(99);
+  if (CWnd* edit = GetDlgItem(kPresharedKey)) psk_ = edit->GetWindowText();
+  if (psk_.size() > 99) psk_.resize(99);
   auto* list = GetDlgItemAs<CComboBox>(kAuthentication);
   const int selection = list ? list->GetCurSel() : authentication_;
-  ctx_.marks.encryption_invalid = false;
+  psk_refused_ = false;
   if (!IsPresharedKeyMethod(selection)) return;
-  if (psk_->size() < 8) {
-    ctx_.marks.encryption_invalid = true;
+  if (psk_.size() < 8) {
+    psk_refused_ = true;
     EnableCommit(false);
     return;
   }
-  ctx_.marks.encryption_invalid = psk_->size() >= kMaxPresharedKeyChars;
+  psk_refused_ = psk_.size() >= kMaxPresharedKeyChars;
   EnableCommit(true);
 }
 
@@ -854,7 +853,7 @@ void CEncryptionPage::OnCancelButton() {
       for (int id : {kKeyGroup, kKeyIndex, kKeyLength, kKeyIndexLabel, kKeyLengthLabel}) Enable(id, true);
     }
   }
-  ctx_.marks.encryption_invalid = false;
+  psk_refused_ = false;
   LiveLoad();
   EntryFormatDisplay();
   SetHints(false);
@@ -892,10 +891,9 @@ void CEncryptionPage::OnApplyButton() {
       ShowMessage(kConfigureFirstMessage, "Error", kMbIconError);
       return;
     }
-    if (IsPresharedKeyMethod(authentication_) &&
-        (psk_->size() < 8 || psk_->size() >= kMaxPresharedKeyChars)) {
+    if (IsPresharedKeyMethod(authentication_) && (psk_.size() < 8 || psk_.size() >= kMaxPresharedKeyChars)) {
       ShowMessage(kPresharedKeyLengthMessage, "Warning!", kMbIconWarning);
-      ctx_.marks.encryption_invalid = true;
+      psk_refused_ = true;
       return;
     }
     WpaCommit();
@@ -999,7 +997,7 @@ void CEncryptionPage::WpaCommit() {
 void CEncryptionPage::PresharedKeySave() {
   StopWorker();
   const int mode = ctx_.operating_mode.load();
-  std::string text = *psk_;
+  std::string text = psk_;
   if (text.size() > 99) text.resize(99);
   if (text.size() < 8 || text.size() >= kMaxPresharedKeyChars) text = ctx_.config.DefaultKey;
   ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", text);
@@ -1057,7 +1055,7 @@ void CEncryptionPage::SaveToActiveProfile() {
       record.Dot1xCertSubject = dot1x_.certificate_subject;
       record.Dot1xCertIssuer = dot1x_.certificate_issuer;
     } else {
-      record.Dot1xPassphrase = *psk_;
+      record.Dot1xPassphrase = psk_;
     }
   }
   ctx_.store.WriteProfile(record);
@@ -1076,7 +1074,7 @@ bool CEncryptionPage::OnApply() {
 }
 
 void CEncryptionPage::OnReset() {
-  ctx_.marks.encryption_invalid = false;
+  psk_refused_ = false;
   CProgramPage::OnReset();
 }
 
@@ -1088,10 +1086,10 @@ bool CEncryptionPage::ProfileOk() {
       return false;
     }
     if (IsPresharedKeyMethod(authentication_) &&
-        (ctx_.marks.encryption_invalid || psk_->size() < 8 || psk_->size() >= kMaxPresharedKeyChars)) {
+        (psk_refused_ || psk_.size() < 8 || psk_.size() >= kMaxPresharedKeyChars)) {
       // The page's own box, as Apply's; the language texts are the sheet's, for its OK after this refusal.
       ShowMessage(kPresharedKeyLengthMessage, "Warning!", kMbIconWarning);
-      ctx_.marks.encryption_invalid = true;
+      psk_refused_ = true;
       return false;
     }
     ProfileWpaSave();
@@ -1132,7 +1130,7 @@ void CEncryptionPage::ProfileWpaSave() {
     } else {
       StopWorker();
       ctx_.store.WriteLiveInt(mode, "Dot1xProtocol", data_encryption_);
-      ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", *psk_);
+      ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", psk_);
       ctx_.store.WriteLiveText(mode, "Dot1xCertSubject", kNotFound);
       ctx_.store.WriteLiveText(mode, "Dot1xCertIssuer", kNotFound);
     }
@@ -1149,7 +1147,7 @@ void CEncryptionPage::ProfileWpaSave() {
     record.Dot1xUsername = dot1x_.user_name;
     record.Dot1xPassword = dot1x_.password;
     if (psk_method) {
-      record.Dot1xPassphrase = *psk_;
+      record.Dot1xPassphrase = psk_;
       record.Dot1xCertSubject.clear();
       record.Dot1xCertIssuer.clear();
     } else {
@@ -1165,7 +1163,7 @@ void CEncryptionPage::ProfileWpaSave() {
   } else {
     StopWorker();
     ctx_.store.WriteLiveInt(mode, "Dot1xProtocol", data_encryption_);
-    std::string text = *psk_;
+    std::string text = psk_;
     if (text.size() > 99) text.resize(99);
     ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", text);
     ctx_.store.WriteLiveText(mode, "Dot1xCertSubject", kNotFound);

@@ -73,13 +73,24 @@ class CEncryptionPage : public CProgramPage {
   // What the 802.1X settings dialog reads and writes.
   int EapIndex() const { return eap_; }
   Dot1xChoice& Dot1x() { return dot1x_; }
-  void SetConfigured(bool configured) { ctx_.marks.encryption_configured = configured; }
-  bool Configured() const { return ctx_.marks.encryption_configured; }
+  void SetConfigured(bool configured) { configured_ = configured; }
+  bool Configured() const { return configured_; }
   // The live record in the main sheet; in the profile-edit sheet the record being edited (edit kinds 0, 4)
   // or, for a scanned network, the live record.
   std::string RecordText(std::string_view name) const;
 
-  // State for the opener and for tests.
+  // What the profile-edit sheet reads of the page: whether it was shown in the sheet, the authentication
+  // index it showed when last entered or left, and whether it refused its pre-shared key (OK keeps the sheet
+  // open then; the sheet's own guard clears the refusal once it has said so).
+  bool ShownInSheet() const { return shown_in_sheet_; }
+  int AuthenticationForOpener() const { return authentication_for_opener_; }
+  bool PresharedKeyRefused() const { return psk_refused_; }
+  void ClearPresharedKeyRefusal() { psk_refused_ = false; }
+  // The main sheet's page holds the pre-shared key text between its loads; the General and Advanced pages'
+  // Apply empties it through the main window.
+  void ForgetPresharedKey() { psk_.clear(); }
+
+  // State for tests.
   int AuthenticationIndex() const { return authentication_; }
   int DataEncryptionIndex() const { return data_encryption_; }
   int KeyIndex() const { return key_index_; }
@@ -160,7 +171,7 @@ class CEncryptionPage : public CProgramPage {
   void StartWorker();
   void WaitAfterCommand();
   int ShowMessage(std::string_view text, std::string_view caption, uint32_t type);
-  const std::string& PresharedKeyText() const { return *psk_; }
+  const std::string& PresharedKeyText() const { return psk_; }
   KeySlot& Current() { return slots_[static_cast<size_t>(ClampedKeyIndex())]; }
   int ClampedKeyIndex() const { return key_index_ >= 0 && key_index_ <= 3 ? key_index_ : 0; }
   int ClampedLengthIndex() const { return key_length_ >= 0 && key_length_ <= 2 ? key_length_ : 0; }
@@ -176,8 +187,11 @@ class CEncryptionPage : public CProgramPage {
   std::string hex_text_;
   std::string ascii_text_;
   int entry_format_ = 0;
-  std::string own_psk_;
-  std::string* psk_;  // the context's held text in the main sheet, the page's own in the profile-edit sheet
+  std::string psk_;          // a secret: never logged or shown
+  bool configured_ = false;  // the 802.1X settings dialog was opened and not cancelled
+  bool shown_in_sheet_ = false;
+  int authentication_for_opener_ = 0;
+  bool psk_refused_ = false;
 
   std::array<KeySlot, 4> slots_{};
   Dot1xChoice dot1x_;

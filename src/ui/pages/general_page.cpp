@@ -86,7 +86,7 @@ bool CGeneralPage::OnInitDialog() {
     ctx_.general_rates = this;
   }
   ctx_.active_page = kGeneralPageIndex;
-  ctx_.marks.general_active = true;
+  active_ = true;
   int remembered = 0;
   if (auto* rates = GetDlgItemAs<CComboBox>(kRate)) remembered = rates->GetCurSel();
   FillRateList(kAllRates);
@@ -96,7 +96,7 @@ bool CGeneralPage::OnInitDialog() {
 }
 
 bool CGeneralPage::OnSetActive() {
-  ctx_.marks.general_active = true;
+  active_ = true;
   if (!InProfileSheet()) ctx_.general_rates = this;
   UpdateData(true);
   if (!InProfileSheet()) FillProfileSelection();
@@ -114,7 +114,7 @@ bool CGeneralPage::OnSetActive() {
 }
 
 bool CGeneralPage::OnKillActive() {
-  ctx_.marks.general_active = false;
+  active_ = false;
   if (InProfileSheet()) {
     UpdateData(true);
     SaveSnapshot();
@@ -323,7 +323,7 @@ void CGeneralPage::OnApplyButton() {
     if (!ctx_.survey_list && ctx_.main_window) ctx_.main_window->SetActivePagePosition(kSiteSurveyPageIndex);
     if (ctx_.survey_list) ctx_.survey_list->RefillProfileList();
   }
-  ctx_.marks.preshared_key.clear();
+  if (ctx_.main_window) ctx_.main_window->ForgetPresharedKey();
   UpdateData(false);
   if (ctx_.main_window) ctx_.main_window->SetActivePagePosition(kStatusPageIndex);
 }
@@ -384,7 +384,7 @@ void CGeneralPage::UpdateProfile() {
 
 bool CGeneralPage::OnApply() {
   if (!InProfileSheet()) return CProgramPage::OnApply();
-  if (ctx_.marks.encryption_invalid) return false;
+  if (Target().Sheet() && Target().Sheet()->PresharedKeyRefused()) return false;
   if (IsWindow()) UpdateData(true);
   if (TrimmedBlanks(ssid_text_).empty()) {
     Warn(kEmptySSIDText);
@@ -416,9 +416,9 @@ bool CGeneralPage::OnApply() {
       network->ssid = ssid;
     }
     // Connect saves the profile once the adapter is on the network, under this name for a new SSID.
-    ctx_.marks.general_profile_name = TrimmedBlanks(profile_text_);
+    connect_profile_name_ = TrimmedBlanks(profile_text_);
   }
-  ctx_.marks.general_active = false;
+  active_ = false;
   return CProgramPage::OnApply();
 }
 
@@ -429,8 +429,8 @@ void CGeneralPage::OnCancel() {
   } else {
     LoadLive();
   }
-  if (ctx_.marks.general_active && !ctx_.snapshots.general.profile_text.empty()) RestoreSnapshot();
-  if (InProfileSheet()) ctx_.marks.general_active = false;
+  if (active_ && !ctx_.snapshots.general.profile_text.empty()) RestoreSnapshot();
+  if (InProfileSheet()) active_ = false;
   EnableChannelList(mode_index_ == kAdHocIndex);
   if (IsWindow()) UpdateData(false);
   CProgramPage::OnCancel();

@@ -39,6 +39,8 @@ class CGeneralPage : public CProgramPage, public GeneralRateView {
 
   // The wireless mode the mode list shows now (true for ad hoc); nullopt before the page is made.
   std::optional<bool> ShowsAdHoc() const;
+  // The profile name a Connect's sheet held when OK reached the page (it names a profile for a new SSID).
+  const std::string& ConnectProfileName() const { return connect_profile_name_; }
 
   // What the page holds, for tests.
   int ModeIndex() const { return mode_index_; }
@@ -71,6 +73,9 @@ class CGeneralPage : public CProgramPage, public GeneralRateView {
   std::vector<uint8_t> channels_;
   RateTable rates_{};
   bool loaded_once_ = false;
+  // The page is the active page of its sheet (its Cancel restores the snapshot then).
+  bool active_ = false;
+  std::string connect_profile_name_;
 };
 
 }  // namespace wlan

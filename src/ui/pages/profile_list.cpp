@@ -97,7 +97,7 @@ int WriteProfileStoredForm(ProfileStore& store, const ProfileSettings& record) {
 
 ProfileList::ProfileList(AppContext& context, CWnd& page) : ctx_(context), page_(page) {
   run_sheet = [this](ScanEntry* network, EditKind kind) {
-    return ctx_.run_profile_edit_sheet ? ctx_.run_profile_edit_sheet(network, kind) : kIdCancel;
+    return ctx_.run_profile_edit_sheet ? ctx_.run_profile_edit_sheet(network, kind) : ProfileSheetOutcome{};
   };
 }
 
@@ -169,9 +169,8 @@ void ProfileList::NewProfile() {
   ctx_.edit_record = ProfileSettings{};
   ResetToDefaults(ctx_.edit_record);
   ctx_.snapshots.Clear(0);
-  int result = run_sheet(nullptr, EditKind::kNewProfile);
-  ctx_.marks.general_active = false;
-  if (result != kIdOk) {
+  const ProfileSheetOutcome sheet = run_sheet(nullptr, EditKind::kNewProfile);
+  if (sheet.result != kIdOk) {
     ctx_.snapshots.Clear(0);
     return;
   }
@@ -193,7 +192,7 @@ void ProfileList::NewProfile() {
 
   ProfileSettings record = ctx_.edit_record;
   ApplyRecordLeavingNetwork(access, record);
-  if (!ctx_.marks.advanced_shown_in_profile_sheet) ApplyTxPowerCommand(access, 0);
+  if (!sheet.advanced_shown) ApplyTxPowerCommand(access, 0);
   if (ctx_.main_window) ctx_.main_window->SetActivePagePosition(kStatusPageIndex);
 }
 
@@ -209,16 +208,16 @@ void ProfileList::EditProfile() {
     Message(ProfileNotFoundMessage(ctx_, name), kMbOk | kMbIconWarning);
     return;
   }
-  // The record as every other holder of a profile keeps it in memory, so that OK writes and applies the channel
-  // it was stored with whichever pages were shown; and under its own name unless the General page renames it.
+  // The record as every other holder of a profile keeps it in memory, so that OK writes and applies the
+  // channel it was stored with whichever pages were shown; and under its own name unless the General page
+  // renames it.
   ctx_.edit_record = ProfileSettings{};
   store.ReadProfileToApply(ctx_.edit_record);
   ctx_.edit_profile_name = store.Cursor();
   ctx_.edit_record.ProfileName = ctx_.edit_profile_name;
   ctx_.snapshots.Clear(0);
-  int result = run_sheet(nullptr, EditKind::kEditProfile);
-  ctx_.marks.general_active = false;
-  if (result != kIdOk) {
+  const ProfileSheetOutcome sheet = run_sheet(nullptr, EditKind::kEditProfile);
+  if (sheet.result != kIdOk) {
     ctx_.snapshots.Clear(0);
     return;
   }
@@ -252,7 +251,7 @@ void ProfileList::EditProfile() {
   Rebuild(new_name);
   ProfileSettings applied = record;
   ApplyRecord(access, applied);
-  if (!ctx_.marks.advanced_shown_in_profile_sheet) ApplyTxPowerCommand(access, 0);
+  if (!sheet.advanced_shown) ApplyTxPowerCommand(access, 0);
   if (ctx_.main_window) ctx_.main_window->SetActivePagePosition(kStatusPageIndex);
 }
 

@@ -67,7 +67,7 @@ class ProfileList {
   void OnRightClick();
 
   // How the profile-edit sheet is run; replaceable by tests.
-  std::function<int(ScanEntry*, EditKind)> run_sheet;
+  std::function<ProfileSheetOutcome(ScanEntry*, EditKind)> run_sheet;
   // Stops the page's row-icon timers (Active).
   std::function<void()> stop_row_timers;
 

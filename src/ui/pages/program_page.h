@@ -21,6 +21,8 @@ class ProfileSheetLinks {
   virtual ~ProfileSheetLinks() = default;
   // The wireless mode the sheet's General page shows now (true for ad hoc); nullopt until that page is made.
   virtual std::optional<bool> GeneralShowsAdHoc() const = 0;
+  // The sheet's Encryption page refused its pre-shared key: OK of the other pages does nothing.
+  virtual bool PresharedKeyRefused() const = 0;
 };
 
 // What a configuration page edits, fixed when the page is made: the live record of the current operating mode
@@ -29,9 +31,10 @@ class ProfileSheetLinks {
 class SettingsTarget {
  public:
   static SettingsTarget Live() { return SettingsTarget(EditKind::kLive, nullptr); }
-  // network: the scanned network the sheet was opened for (edit kind 1), else null; sheet: the sheet the page is
-  // in, which answers for its other pages.
-  static SettingsTarget ProfileSheet(EditKind kind, ScanEntry* network, const ProfileSheetLinks* sheet = nullptr) {
+  // network: the scanned network the sheet was opened for (edit kind 1), else null; sheet: the sheet the page
+  // is in, which answers for its other pages.
+  static SettingsTarget ProfileSheet(EditKind kind, ScanEntry* network,
+                                     const ProfileSheetLinks* sheet = nullptr) {
     return SettingsTarget(kind, network, sheet);
   }
 

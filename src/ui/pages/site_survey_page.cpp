@@ -265,16 +265,12 @@ void CSiteSurveyPage::Connect() {
     return;
   }
   if (status) status->EmptySignalRings();
-  PageMarks& marks = ctx_.marks;
-  marks.general_profile_name.clear();
-  const int result = profiles_.run_sheet(&*entry, EditKind::kConnectScanned);
-  marks.general_active = false;
-  if (marks.encryption_shown_in_profile_sheet && marks.encryption_authentication == 3 &&
-      !marks.encryption_configured) {
+  const ProfileSheetOutcome sheet = profiles_.run_sheet(&*entry, EditKind::kConnectScanned);
+  if (sheet.encryption_shown && sheet.encryption_authentication == 3 && !sheet.encryption_configured) {
     StopConnect();
     return;
   }
-  if (result != kIdOk) {
+  if (sheet.result != kIdOk) {
     StopConnect();
     return;
   }
@@ -287,22 +283,19 @@ void CSiteSurveyPage::Connect() {
     ApplyChannel(access, ChannelOfFrequency(entry->frequency));
   if (ctx_.Lib().SetWL_BSSID) ctx_.Lib().SetWL_BSSID(&ctx_.handle, entry->bssid.data());
   ApplySSID(access, Bytes(entry->ssid));
-  if (!marks.encryption_shown_in_profile_sheet) {
+  if (!sheet.encryption_shown) {
     ApplyWEPStatus(access, 1);
     ApplyAuthenticationMode(access, 2);
     ResetLiveWEPKeys(access);
     RecordKeyFormat(access, 0);
   }
-  if (!marks.advanced_shown_in_profile_sheet) {
+  if (!sheet.advanced_shown) {
     ApplyFragmentationThreshold(access, 2346);
     ApplyRTSThreshold(access, 2347);
     ApplyPowerSaveMode(access, 0);
     ApplyPreambleMode(access, 2);
     ApplyTxPowerCommand(access, 0);
   }
-  marks.advanced_shown_in_profile_sheet = false;
-  marks.encryption_shown_in_profile_sheet = false;
-  marks.encryption_configured = false;
 
   // The connection as a profile: a profile holding this SSID takes the live record; a new SSID is saved
   // under the name typed on the General page, or under the SSID. A hidden network is not saved.
@@ -312,7 +305,7 @@ void CSiteSurveyPage::Connect() {
   if (!name.empty()) {
     bool named = true;
     if (store.FindProfile(name) != 0) {
-      if (!marks.general_profile_name.empty()) name = marks.general_profile_name;
+      if (!sheet.general_profile_name.empty()) name = sheet.general_profile_name;
       if (auto problem = ProfileNameMessage(ctx_, CheckProfileName(name))) {
         MessageBox(problem->text, problem->caption, kMbOk | kMbIconWarning);
         named = false;

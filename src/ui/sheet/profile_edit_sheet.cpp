@@ -20,11 +20,11 @@ CMyPropertySheet::CMyPropertySheet(AppContext& context, std::string caption)
 }
 
 bool CMyPropertySheet::OnCommand(WParam wparam, LParam lparam) {
-  if (LowWord(wparam) == kIdOk && ctx_.marks.encryption_invalid) {
+  if (LowWord(wparam) == kIdOk && PresharedKeyRefused()) {
     MessageBox(ctx_.Text("WM_Enc_WPAPSK_Len_Err", "The WPA Pre-shared Key length must be in 8..63."),
                ctx_.Text("WM_Dlg_Warring", "Warning"), kMbOk);
     SetActivePage(kEncryptionPosition);
-    ctx_.marks.encryption_invalid = false;
+    encryption_->ClearPresharedKeyRefusal();
     return true;
   }
   return CPropertySheet::OnCommand(wparam, lparam);
@@ -47,22 +47,17 @@ int ProfileSheetStartPage(const ScanEntry* network, EditKind kind, const Profile
   return kGeneralPosition;
 }
 
-int RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind) {
+ProfileSheetOutcome RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind) {
   // The sheet's pages record themselves as they activate; the main sheet's pages are the program's again
   // once it has closed.
   const int active_page = ctx.active_page;
   GeneralRateView* general_rates = ctx.general_rates;
-  PageMarks& marks = ctx.marks;
-  marks.encryption_invalid = false;
-  marks.encryption_shown_in_profile_sheet = false;
-  marks.encryption_configured = false;
-  marks.advanced_shown_in_profile_sheet = false;
 
   CMyPropertySheet sheet(ctx, kProfileEditCaption);
   const SettingsTarget target = SettingsTarget::ProfileSheet(kind, network, &sheet);
   CGeneralPage general(ctx, target);
-  sheet.SetGeneralPage(&general);
   CEncryptionPage encryption(ctx, target);
+  sheet.SetPages(&general, &encryption);
   CAdvancedPage advanced(ctx, target);
   const std::array<std::pair<CPropertyPage*, const char*>, 3> pages = {
       std::pair<CPropertyPage*, const char*>{&general, "General"},
@@ -74,12 +69,19 @@ int RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind) {
     sheet.AddPage(page);
   }
   sheet.SetActivePage(ProfileSheetStartPage(network, kind, ctx.edit_record));
-  const int result = sheet.DoModal();
+  ProfileSheetOutcome outcome;
+  outcome.result = sheet.DoModal();
+  outcome.encryption_shown = encryption.ShownInSheet();
+  outcome.encryption_configured = encryption.Configured();
+  outcome.encryption_authentication = encryption.AuthenticationForOpener();
+  outcome.advanced_shown = advanced.ShownInSheet();
+  outcome.general_profile_name = general.ConnectProfileName();
+  sheet.SetPages(nullptr, nullptr);
   if (sheet.IsWindow()) sheet.DestroyWindow();
   while (sheet.GetPageCount() > 0) sheet.RemovePage(0);
   ctx.active_page = active_page;
   ctx.general_rates = general_rates;
-  return result;
+  return outcome;
 }
 
 }  // namespace wlan

@@ -6,8 +6,9 @@
 
 #include "app/app_context.h"
 #include "survey/scan_buffer.h"
-#include "ui/pages/general_page.h"
 #include "ui/framework/property_sheet.h"
+#include "ui/pages/encryption_page.h"
+#include "ui/pages/general_page.h"
 
 namespace wlan {
 
@@ -17,10 +18,14 @@ class CMyPropertySheet : public CPropertySheet, public ProfileSheetLinks {
  public:
   CMyPropertySheet(AppContext& context, std::string caption);
 
-  void SetGeneralPage(const CGeneralPage* page) { general_ = page; }
+  void SetPages(const CGeneralPage* general, CEncryptionPage* encryption) {
+    general_ = general;
+    encryption_ = encryption;
+  }
   std::optional<bool> GeneralShowsAdHoc() const override {
     return general_ ? general_->ShowsAdHoc() : std::nullopt;
   }
+  bool PresharedKeyRefused() const override { return encryption_ && encryption_->PresharedKeyRefused(); }
 
  protected:
   bool OnCommand(WParam wparam, LParam lparam) override;
@@ -29,14 +34,15 @@ class CMyPropertySheet : public CPropertySheet, public ProfileSheetLinks {
  private:
   AppContext& ctx_;
   const CGeneralPage* general_ = nullptr;
+  CEncryptionPage* encryption_ = nullptr;
 };
 
 // The page the sheet opens on: Encryption (1) for a scanned network with privacy on Connect, or for an edited
 // profile that uses encryption; else General (0).
 int ProfileSheetStartPage(const ScanEntry* network, EditKind kind, const ProfileSettings& edit_record);
 
-// Runs the sheet modally on network (or none) for kind: IDOK or IDCANCEL. What the pages leave for the opener
-// is in the context's marks; once the sheet has closed, nothing refers to its pages.
-int RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind);
+// Runs the sheet modally on network (or none) for kind. Its outcome is read from the pages before they go;
+// once the sheet has closed, nothing refers to them.
+ProfileSheetOutcome RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind);
 
 }  // namespace wlan

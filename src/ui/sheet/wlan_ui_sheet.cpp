@@ -124,6 +124,10 @@ void CWlanUISheet::CreateButtons() {
   if (!access_point_hint_->IsWindow()) access_point_hint_->Create(kAccessPointHint);
 }
 
+void CWlanUISheet::ForgetPresharedKey() {
+  if (encryption_) encryption_->ForgetPresharedKey();
+}
+
 void CWlanUISheet::FollowHints(const Message& message) {
   CHintWindow* over = nullptr;
   switch (message.message) {

@@ -58,6 +58,7 @@ class CWlanUISheet : public CTreePropSheet, public MainWindow {
   void SetActivePagePosition(int position) override { SetActivePage(position); }
   void EndPagesDownTo(int stop_index, const CPropertyPage* except) override;
   void End() override { EndDialog(kIdCancel); }
+  void ForgetPresharedKey() override;
 
   std::array<uint8_t, kScratchRecordBytes>& ScratchRecord() { return scratch_; }
 

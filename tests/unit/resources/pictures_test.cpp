@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/pictures.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 
 namespace wlan {
@@ -42,7 +43,9 @@ TEST(PicturesTest, EveryDefinitionIsWellFormed) {
     EXPECT_TRUE(ids.insert(picture.id).second) << "defined twice";
     EXPECT_EQ(Problems(picture), "");
     EXPECT_EQ(FindPicture(picture.id), &picture);
+    EXPECT_EQ(ProgramResources().FindPicture(picture.id), &picture) << "the framework's way to it";
   }
+  EXPECT_EQ(ProgramResources().FindPicture(0), nullptr);
 }
 
 TEST(PicturesTest, TheProgramsPicturesArePresentWithTheirKindAndSize) {

@@ -929,6 +929,7 @@ CWnd* Win32Backend::FromNative(WindowId id) const {
 }
 
 void Win32Backend::CreateNative(CWnd& wnd) {
+  if (Ui* ui = wnd.GetUi()) impl_->pictures.Use(ui->Resources());
   impl_->Create(wnd);
 }
 

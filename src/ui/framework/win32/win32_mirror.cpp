@@ -520,7 +520,7 @@ void Win32Backend::Impl::MirrorImages(HWND hwnd, Native& native) {
       break;
     case WindowKind::kPicture: {
       int picture = static_cast<CStatic&>(wnd).GetIcon();
-      if (win32::PictureCache::IsIcon(picture)) {
+      if (pictures.IsIcon(picture)) {
         Send(hwnd, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pictures.Icon(picture)));
       } else {
         Send(hwnd, STM_SETIMAGE, IMAGE_BITMAP,
@@ -533,7 +533,7 @@ void Win32Backend::Impl::MirrorImages(HWND hwnd, Native& native) {
     case WindowKind::kRadio: {
       int picture = static_cast<CButton&>(wnd).GetBitmap();
       if (picture == 0) break;
-      if (win32::PictureCache::IsIcon(picture)) {
+      if (pictures.IsIcon(picture)) {
         Send(hwnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pictures.Icon(picture)));
       } else {
         Send(hwnd, BM_SETIMAGE, IMAGE_BITMAP,
@@ -713,7 +713,7 @@ void Win32Backend::Impl::DrawFlatButton(const DRAWITEMSTRUCT& item, CWnd& wnd) {
   if (picture != 0) {
     int size = 16;
     int y = rect.top + std::max<int>(0, (rect.bottom - rect.top - size) / 2) + top_shift;
-    if (win32::PictureCache::IsIcon(picture)) {
+    if (pictures.IsIcon(picture)) {
       DrawIconEx(dc, left, y, pictures.Icon(picture, size), size, size, 0, nullptr, DI_NORMAL);
     } else if (HBITMAP bitmap = pictures.Bitmap(picture, GetSysColor(COLOR_BTNFACE), size, size)) {
       HDC source = CreateCompatibleDC(dc);

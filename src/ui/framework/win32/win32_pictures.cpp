@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "resources/pictures.h"
-
 namespace wlan::win32 {
 namespace {
 
@@ -49,13 +47,13 @@ PictureCache::~PictureCache() {
   for (auto& [key, bitmap] : bitmaps_) DeleteObject(bitmap);
 }
 
-bool PictureCache::IsIcon(int id) {
-  const PictureDefinition* picture = FindPicture(id);
+bool PictureCache::IsIcon(int id) const {
+  const PictureDefinition* picture = Find(id);
   return picture && picture->icon;
 }
 
 HICON PictureCache::Icon(int id, int size) {
-  const PictureDefinition* picture = FindPicture(id);
+  const PictureDefinition* picture = Find(id);
   if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
   auto key = std::make_pair(id, size);
   if (auto it = icons_.find(key); it != icons_.end()) return it->second;
@@ -90,7 +88,7 @@ HICON PictureCache::Icon(int id, int size) {
 }
 
 HBITMAP PictureCache::Bitmap(int id, COLORREF transparent, int width, int height) {
-  const PictureDefinition* picture = FindPicture(id);
+  const PictureDefinition* picture = Find(id);
   if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
   if (width <= 0) width = picture->width;
   if (height <= 0) height = picture->height;
@@ -120,19 +118,19 @@ HIMAGELIST PictureCache::ImageList(const ImageListRef& ref) {
   int cy = ref.cy > 0 ? ref.cy : cx;
   if (ref.bitmap_id != 0) {
     // A strip: as tall as its bitmap.
-    if (const PictureDefinition* strip = FindPicture(ref.bitmap_id)) cy = strip->height;
+    if (const PictureDefinition* strip = Find(ref.bitmap_id)) cy = strip->height;
   }
   HIMAGELIST list = ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, std::max(ref.count, 1), 4);
   if (!list) return nullptr;
   if (ref.bitmap_id != 0) {
-    const PictureDefinition* strip = FindPicture(ref.bitmap_id);
+    const PictureDefinition* strip = Find(ref.bitmap_id);
     if (strip) {
       COLORREF mask = ToColorRef(strip->background);
       ImageList_AddMasked(list, Bitmap(ref.bitmap_id, mask, cx * ref.count, cy), mask);
     }
   } else {
     for (int picture : ref.pictures) {
-      const PictureDefinition* definition = FindPicture(picture);
+      const PictureDefinition* definition = Find(picture);
       if (!definition) {
         // A blank image keeps the indexes of the images after it.
         uint32_t* pixels = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/framework/controls.h"
+#include "ui/framework/resources.h"
 
 namespace wlan::win32 {
 
@@ -18,6 +19,9 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
+  // Where the pictures come from: the resources of the windows the backend makes.
+  void Use(const ResourceSource* source) { source_ = source; }
+
   // The picture as an icon of size x size pixels (0: its own size), scaled by sampling; nullptr if there is
   // no such picture.
   HICON Icon(int id, int size = 0);
@@ -26,9 +30,12 @@ class PictureCache {
   // The image list a control was given; nullptr for an empty one.
   HIMAGELIST ImageList(const ImageListRef& ref);
   // Whether the picture is an icon; false also for an unknown id.
-  static bool IsIcon(int id);
+  bool IsIcon(int id) const;
 
  private:
+  const PictureDefinition* Find(int id) const { return source_ ? source_->FindPicture(id) : nullptr; }
+
+  const ResourceSource* source_ = nullptr;
   std::map<std::pair<int, int>, HICON> icons_;
   std::map<std::tuple<int, COLORREF, int, int>, HBITMAP> bitmaps_;
   std::map<std::tuple<int, int, int, std::vector<int>>, HIMAGELIST> lists_;

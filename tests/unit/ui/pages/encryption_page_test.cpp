@@ -117,6 +117,7 @@ class ProfileSheetTest : public ProgramFixture {
       encryption_ = &encryption;
       advanced_ = &advanced;
       result_ = sheet.DoModal();
+      refused_at_close_ = encryption.PresharedKeyRefused();
       encryption_ = nullptr;
       advanced_ = nullptr;
     };
@@ -145,6 +146,7 @@ class ProfileSheetTest : public ProgramFixture {
   CEncryptionPage* encryption_ = nullptr;
   CAdvancedPage* advanced_ = nullptr;
   std::optional<int> result_;
+  bool refused_at_close_ = false;
 };
 
 TEST_F(ProfileSheetTest, EditingAWpa2PskProfileLoadsItAndOkFillsTheRecord) {
@@ -381,7 +383,7 @@ TEST_F(ProfileSheetTest, ARefusedPresharedKeyKeepsTheSheetOpenAndCancelForgetsIt
                       "1234567890123456789012345678901234567890123456789012345678901234"));
   });
   steps.push_back([&] {
-    EXPECT_TRUE(Ctx().marks.encryption_invalid);
+    EXPECT_TRUE(encryption_->PresharedKeyRefused());
     EXPECT_TRUE(backend_.InnermostModal()->GetDlgItem(kIdOk)->IsWindowEnabled());
     ClearCallLog();
     Queue(Input::Click(OnModalControl(kIdOk)));
@@ -399,7 +401,7 @@ TEST_F(ProfileSheetTest, ARefusedPresharedKeyKeepsTheSheetOpenAndCancelForgetsIt
   });
   steps.push_back([&] {
     EXPECT_EQ(result_, kIdCancel);
-    EXPECT_FALSE(Ctx().marks.encryption_invalid) << "a refused key never blocks the next sheet";
+    EXPECT_FALSE(refused_at_close_) << "Cancel forgets a refused key";
   });
   Run(steps);
 }

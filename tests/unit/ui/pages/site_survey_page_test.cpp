@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/encryption_template.h"
 #include "resources/general_template.h"
 #include "resources/site_survey_template.h"
 #include "support/program_fixture.h"
@@ -87,9 +88,12 @@ TEST_F(SiteSurveyPageTest, OkWithAnInvalidPreSharedKeyReturnsToTheEncryptionPage
   std::vector<Step> steps;
   OpenSurvey(steps);
   steps.push_back([&] { Press(survey_ids::kNew); });
+  steps.push_back([&] { Queue(Input::Page(OnModal(backend_, 0), 1)); });
   steps.push_back([&] {
-    // What the Encryption page leaves when it refuses a key of seven characters.
-    Ctx().marks.encryption_invalid = true;
+    // A key of 64 characters: the Encryption page marks it refused and leaves OK enabled.
+    Queue(Input::Select(OnTemplate(backend_, res::kDlgEncryption, encryption_ids::kAuthentication), 6));
+    Queue(Input::Type(OnTemplate(backend_, res::kDlgEncryption, encryption_ids::kPresharedKey),
+                      std::string(64, '7')));
     PressInSheet(kIdOk);
   });
   steps.push_back([&] {
@@ -100,7 +104,9 @@ TEST_F(SiteSurveyPageTest, OkWithAnInvalidPreSharedKeyReturnsToTheEncryptionPage
   steps.push_back([&] {
     ASSERT_NE(ModalSheet(), nullptr) << "the sheet stays open";
     EXPECT_EQ(ModalSheet()->GetActiveIndex(), 1);
-    EXPECT_FALSE(Ctx().marks.encryption_invalid);
+    auto* encryption = dynamic_cast<CEncryptionPage*>(ModalSheet()->GetPage(1));
+    ASSERT_NE(encryption, nullptr);
+    EXPECT_FALSE(encryption->PresharedKeyRefused()) << "said once, the refusal is cleared";
     PressInSheet(kIdCancel);
   });
   steps.push_back([&] { EXPECT_EQ(Ctx().store.FindProfile("OSTREL"), -1); });
@@ -254,11 +260,14 @@ TEST_F(SiteSurveyPageTest, HiddenWpaNetworkGetsItsWorkerButNoProfile) {
     Press(survey_ids::kConnect);
   });
   steps.push_back([&] {
-    // What the Encryption page's commit leaves for a WPA2-PSK network.
-    Ctx().marks.encryption_shown_in_profile_sheet = true;
-    Live("AuthenticationMode", 7);
-    Live("WEPStatus", 6);
     Queue(Input::Type(OnTemplate(backend_, res::kDlgGeneral, general_ids::kSSID), "Attic"));
+    Queue(Input::Page(OnModal(backend_, 0), 1));
+  });
+  steps.push_back([&] {
+    // WPA2-PSK committed by the Encryption page for the hidden network.
+    Queue(Input::Select(OnTemplate(backend_, res::kDlgEncryption, encryption_ids::kAuthentication), 6));
+    Queue(Input::Type(OnTemplate(backend_, res::kDlgEncryption, encryption_ids::kPresharedKey),
+                      "demo passphrase"));
     PressInSheet(kIdOk);
   });
   steps.push_back([&] {
