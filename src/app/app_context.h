@@ -15,6 +15,7 @@
 #include "adapter/adapter_access.h"
 #include "adapter/adapter_library.h"
 #include "adapter/discovery.h"
+#include "adapter/queries.h"
 #include "app/language_table.h"
 #include "app/program_config.h"
 #include "app/program_ports.h"
@@ -265,6 +266,8 @@ class AppContext : public ProgramState, public ProgramServices {
       : ProgramServices(ports, std::move(application_name), *this) {}
 
   bool AdapterOpen() const { return discovery.adapter_open; }
+  // The adapter's queries; the setters are in Access().
+  AdapterReads Reads() { return AdapterReads(Lib(), handle); }
   // The profile table anew from the store: each stored profile's name and SSID, in list order.
   void ReloadProfileTable();
 };

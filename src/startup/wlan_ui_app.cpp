@@ -78,7 +78,7 @@ int CWlanUIApp::InitInstance() {
 
   ctx.LoadLibraries();
   const std::string& language_file =
-      ctx.Lib().QueryWL_IsWindows2000() != 0 ? ctx.config.ML_Unicode_File : ctx.config.ML_SBCS_File;
+      ctx.Reads().IsWindows2000() != 0 ? ctx.config.ML_Unicode_File : ctx.config.ML_SBCS_File;
   ctx.language.Load(Cut(ctx.paths.directory + language_file, kFormatChars), kLanguageListSection);
   ctx.language.Select(ctx.profile.GetProfileInt("", kLanguageValue, 1));
   std::string localized = Cut(ctx.Text(kTitleKey, kDefaultTitle), kFormatChars);

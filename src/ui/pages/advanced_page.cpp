@@ -134,8 +134,7 @@ bool CAdvancedPage::OnInitDialog() {
     for (const char* level : kTxPowerLevels) list->AddString(level);
   }
   tx_power_ = 0;
-  const AdapterLibrary& lib = ctx_.Lib();
-  const int os = lib.KV_GetOSVersion ? lib.KV_GetOSVersion() : -1;
+  const int os = ctx_.Reads().OSVersion();
   const bool wmm_offered =
       std::find(std::begin(kOsWithWmm), std::end(kOsWithWmm), os) != std::end(kOsWithWmm);
   if (CWnd* box = GetDlgItem(kWmm)) box->ShowWindow(wmm_offered ? kSwShow : kSwHide);

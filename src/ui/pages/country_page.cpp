@@ -78,7 +78,8 @@ int CCountrySel::StoredCountryPosition() const {
 }
 
 std::string_view CCountrySel::StoredCountryName() const {
-  return names_.empty() ? std::string_view() : std::string_view(names_[static_cast<size_t>(StoredCountryPosition())]);
+  return names_.empty() ? std::string_view()
+                        : std::string_view(names_[static_cast<size_t>(StoredCountryPosition())]);
 }
 
 void CCountrySel::ShowStoredCountry() {
@@ -99,11 +100,11 @@ void CCountrySel::OnSelectionChange() {
   if (previous_region < 0) previous_region = RegionOfCountry(StoredCountryName()).code;
   ApplyOperationRegion(access, RegionOfCountry(name).code);
   ctx_.ports.clock.SleepMs(kRegionSettleMs);
-  int reported = ctx_.Lib().QueryWL_OperationRegionCode(&ctx_.handle);
+  int reported = ctx_.Reads().OperationRegionCode();
   if (reported != -1 && ctx_.Lib().SetWL_RegionAndSupportChannel(&ctx_.handle, reported) == -1) {
     MessageBox("Set Country Error! Please try again.", std::nullopt, kMbOk);
-    // The stored country stays the one the adapter last accepted, and the list shows it again; the adapter and
-    // the live region go back to its region, so a later re-application never gives the refused one.
+    // The stored country stays the one the adapter last accepted, and the list shows it again; the adapter
+    // and the live region go back to its region, so a later re-application never gives the refused one.
     ApplyOperationRegion(access, previous_region);
     ShowStoredCountry();
     return;

@@ -916,12 +916,10 @@ void CEncryptionPage::OnApplyButton() {
   StopWorker();
   Read();
   RecordKeyFormat(a, entry_format_);
-  std::array<uint8_t, 6> bssid{};
-  bool rejoin = false;
-  if (a.lib.QueryWL_ConnectState && a.lib.QueryWL_BSSID) {
-    if (a.lib.QueryWL_ConnectState(&a.handle) == 0)
-      rejoin = a.lib.QueryWL_BSSID(&a.handle, bssid.data()) == 0;
-  }
+  const AdapterReads reads = ctx_.Reads();
+  const std::optional<std::array<uint8_t, 6>> bssid =
+      reads.ConnectState() == 0 ? reads.BSSID() : std::optional<std::array<uint8_t, 6>>();
+  const bool rejoin = bssid.has_value();
   ApplyWEPStatus(a, data_encryption_ == 1 ? 1 : 0);
   ApplyAuthenticationMode(a, std::clamp(authentication_, 0, 2));
   Read();
@@ -935,7 +933,7 @@ void CEncryptionPage::OnApplyButton() {
     }
   }
   ShowMembers();
-  if (rejoin && a.lib.SetWL_BSSID) a.lib.SetWL_BSSID(&a.handle, bssid.data());
+  if (rejoin && a.lib.SetWL_BSSID) a.lib.SetWL_BSSID(&a.handle, bssid->data());
   SaveToActiveProfile();
   // What was typed is stored now: the edits show the mask of it, never the key.
   Read();

@@ -152,9 +152,7 @@ void CGeneralPage::FillProfileSelection() {
 void CGeneralPage::FillChannelList() {
   std::array<uint8_t, kChannelTableSize> buffer{};
   int32_t count = static_cast<int32_t>(buffer.size());
-  const AdapterLibrary& lib = ctx_.Lib();
-  int32_t result =
-      lib.QueryWL_SupportChannel ? lib.QueryWL_SupportChannel(&ctx_.handle, buffer.data(), &count) : -1;
+  const int32_t result = ctx_.Reads().SupportChannels(buffer, count);
   channels_ = ChannelTableFrom(result, buffer, count);
   auto* list = GetDlgItemAs<CComboBox>(kChannel);
   if (!list) return;
@@ -168,10 +166,9 @@ void CGeneralPage::FillRateList(size_t entries) {
     list->ResetContent();
     list->AddString(ctx_.Text("BS_G_TxRate_Value_Auto", "Auto"));
   }
-  RateTable queried{};
-  const AdapterLibrary& lib = ctx_.Lib();
-  if (!lib.QueryWL_SupportedRate || lib.QueryWL_SupportedRate(&ctx_.handle, queried.data()) == -1) return;
-  rates_ = queried;
+  const std::optional<RateTable> queried = ctx_.Reads().SupportedRates();
+  if (!queried) return;
+  rates_ = *queried;
   if (entries == 0) return;
   for (const std::string& text :
        TakeRateTexts(rates_, entries, ctx_.Text("BS_G_TxRate_Value_Unit", "Mbps"))) {

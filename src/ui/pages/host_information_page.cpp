@@ -99,7 +99,7 @@ void CStatisticsPage::ShowAddress(int id, const std::string& text) {
 }
 
 void CStatisticsPage::RunLeaseCommand(bool renew) {
-  std::string parameter = LeaseParameter(renew, ctx_.Lib().KV_GetOSVersion());
+  std::string parameter = LeaseParameter(renew, ctx_.Reads().OSVersion());
   // Nothing waits for the command: the next refreshes show its result.
   ctx_.ports.shell.Execute(ShellRequest{"open", "ipconfig", parameter, kSwHide});
 }

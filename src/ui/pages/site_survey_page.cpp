@@ -215,7 +215,7 @@ void CSiteSurveyPage::NetworkIconTick() {
 void CSiteSurveyPage::ProfileIconTick() {
   auto* list = GetDlgItemAs<CListCtrl>(kProfileList);
   if (!list) return;
-  const int state = ctx_.Lib().QueryWL_ConnectState ? ctx_.Lib().QueryWL_ConnectState(&ctx_.handle) : -1;
+  const int state = ctx_.Reads().ConnectState();
   if (state == -1) return;
   const std::string active = ctx_.status ? ctx_.status->ProfileText() : std::string();
   for (int row = 0; row < list->GetItemCount(); ++row) {

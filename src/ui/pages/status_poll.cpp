@@ -176,7 +176,7 @@ int StatusPoll::RefreshCoexistence() {
 }
 
 void StatusPoll::RefreshCoexistenceState() {
-  int controller = Lib().QueryWL_CheckWZCStatus(Handle());
+  int controller = Reads().ServiceControlState();
   if ((controller == 1 || controller == 2) && coexistence_ != controller) {
     coexistence_ = controller;
     Lib().SetWL_KVUseKVXOidState(Handle(), 0);
@@ -262,7 +262,7 @@ StatusPoll::TickEnd StatusPoll::AdapterPresentSteps() {
     if (MainWindow* main = Main()) main->ShowProcedure();
     show_on_arrival_ = 2;
   }
-  if (Lib().QueryWL_DriverVersion(Handle()) == -1) {
+  if (Reads().DriverVersion() == -1) {
     AdapterLostProcedure();
     discovery_->CloseAdapter();
     return TickEnd::kEnd;
@@ -297,7 +297,7 @@ StatusPoll::TickEnd StatusPoll::CoexistenceSteps() {
     switch (coexistence_) {
       case 0:
         lib.SetWL_KVUseKVXOidState(Handle(), ctx_.config.KVXOidMode);
-        lib.QueryWL_KVUseKVXOidState(Handle());
+        Reads().OidMode();
         ApplyLiveRecord(ctx_.Access());
         return TickEnd::kGoOn;
       case 1:
@@ -318,41 +318,40 @@ StatusPoll::TickEnd StatusPoll::CoexistenceSteps() {
   AdapterLostProcedure();
   if (MainWindow* main = Main()) main->TrayIcon(ctx_.title, res::kIconProgram, TrayAction::kModify);
   lib.SetWL_KVUseKVXOidState(Handle(), 0);
-  lib.QueryWL_KVUseKVXOidState(Handle());
-  if (lib.KV_GetOSVersion() == kOsVista) {
+  Reads().OidMode();
+  if (Reads().OSVersion() == kOsVista) {
     lib.KVStartWZCService();
     return TickEnd::kEnd;
   }
   int& desired = ctx_.desired_zero_config;
   if (desired == 0 || desired == 1) {
     lib.SetWL_WZCStatus(Handle(), desired);
-  } else if (lib.KV_GetOSVersion() == kOsXp) {
+  } else if (Reads().OSVersion() == kOsXp) {
     desired = 1;
     lib.SetWL_WZCStatus(Handle(), 1);
   }
-  if (lib.KV_GetOSVersion() == kOsXp && lib.QueryWL_CheckWZCStatus(Handle()) != desired)
+  if (Reads().OSVersion() == kOsXp && Reads().ServiceControlState() != desired)
     lib.SetWL_WZCStatus(Handle(), desired);
   return TickEnd::kEnd;
 }
 
 void StatusPoll::AccessPointFrames() {
-  uint32_t sent = 0;
-  uint32_t received = 0;
-  if (Lib().GetTxRxFrameCount(Handle(), &sent, &received) != 0) return;
+  const std::optional<std::pair<uint32_t, uint32_t>> counts = Reads().FrameCounts();
+  if (!counts) return;
+  const auto [sent, received] = *counts;
   view_.SetControlText(status_ids::kTxFrames, Format("%lu", static_cast<unsigned long>(sent)));
   view_.SetControlText(status_ids::kRxFrames, Format("%lu", static_cast<unsigned long>(received)));
 }
 
 void StatusPoll::StatusUpdate() {
   view_.ReadBoxes();
-  const AdapterLibrary& lib = Lib();
   const bool radio_off = Main() && !Main()->RadioOn();
-  connect_state_ = radio_off ? 1 : lib.QueryWL_ConnectState(Handle());
+  connect_state_ = radio_off ? 1 : Reads().ConnectState();
   if (connect_state_ == -1) return;
 
   LinkUpdate();
 
-  int network_type = lib.QueryWL_NetworkType(Handle());
+  int network_type = Reads().NetworkType();
   if (network_type == -1) return;
   switch (network_type) {
     case 0:
@@ -374,11 +373,11 @@ void StatusPoll::StatusUpdate() {
   }
 
   const int mode = ctx_.operating_mode;
-  int channel = lib.QueryWL_Channel(Handle());
+  int channel = Reads().Channel();
   if (channel < 0) {
     boxes_.channel = "no action";
   } else {
-    channel = ChannelForRegion(channel, lib.QueryWL_OperationRegionCode(Handle()));
+    channel = ChannelForRegion(channel, Reads().OperationRegionCode());
     if (channel != ctx_.store.ReadLiveInt("Channel"))
       ctx_.store.WriteLiveText(mode, "Channel", std::to_string(channel));
     boxes_.channel = std::to_string(channel);
@@ -387,7 +386,7 @@ void StatusPoll::StatusUpdate() {
   std::array<uint8_t, kSSIDBuffer> ssid{};
   int length = 0;
   if (connect_state_ == 0)
-    length = lib.QueryWL_SSID(Handle(), ssid.data());
+    length = Reads().SSID(ssid);
   else
     length = static_cast<int>(std::min<size_t>(ctx_.store.ReadLiveText(mode, "SSID").size(), kSSIDBuffer));
   if (length >= 0) {
@@ -402,7 +401,7 @@ void StatusPoll::StatusUpdate() {
   }
   boxes_.profile = profile;
 
-  int kbps = lib.QueryWL_CurrentLinkSpeed(Handle());
+  int kbps = Reads().CurrentLinkSpeed();
   if (kbps != -1) boxes_.rate = RateText(kbps, ctx_.Text("BS_G_TxRate_Value_Unit", "Mbps"));
 
   int authentication = ctx_.store.ReadLiveInt("AuthenticationMode");
@@ -417,10 +416,9 @@ void StatusPoll::StatusUpdate() {
 }
 
 void StatusPoll::LinkUpdate() {
-  const AdapterLibrary& lib = Lib();
   const bool radio_off = Main() && !Main()->RadioOn();
-  int connect_state = radio_off ? 1 : lib.QueryWL_ConnectState(Handle());
-  int network_type = lib.QueryWL_NetworkType(Handle());
+  int connect_state = radio_off ? 1 : Reads().ConnectState();
+  int network_type = Reads().NetworkType();
   if (connect_state == -1 || network_type == -1) return;
 
   std::string text;
@@ -437,8 +435,7 @@ void StatusPoll::LinkUpdate() {
     rotation_anchor_ = current_second_;
     dots_ = 0;
     ctx_.roaming_suppressed = 0;
-    std::array<uint8_t, 6> bssid{};
-    if (lib.QueryWL_BSSID(Handle(), bssid.data()) == -1) bssid.fill(0);
+    const std::array<uint8_t, 6> bssid = Reads().BSSID().value_or(std::array<uint8_t, 6>{});
     bool known = true;
     if (network_type == 1) {
       text = ctx_.Text("MP_STA_Link_Status_Con_AP", "Connected to Access Point.");
@@ -487,11 +484,10 @@ void StatusPoll::UpdateMeters(bool connected) {
     EmptyRings();
     return;
   }
-  const AdapterLibrary& lib = Lib();
   const size_t slot = static_cast<size_t>(ring_index_);
-  int rssi = lib.QueryWL_RSSI(Handle());
+  int rssi = Reads().Rssi();
   if (rssi != -1) strength_ring_[slot] = std::clamp(rssi, kMinStrengthDbm, kMaxStrengthDbm);
-  int comm_quality = lib.QueryWL_CommQuality(Handle());
+  int comm_quality = Reads().CommQuality();
   if (comm_quality != -1) quality_ring_[slot] = std::clamp(comm_quality, 0, 100);
   ring_index_ = ring_index_ >= kSampleRing - 1 ? 0 : ring_index_ + 1;
   samples_ = std::min(samples_ + 1, kSampleRing);
@@ -499,7 +495,7 @@ void StatusPoll::UpdateMeters(bool connected) {
   int strength_percent = StrengthPercent(strength_ring_, samples_);
   view_.SetMeter(status_ids::kStrengthMeter, strength_percent);
 
-  int os = lib.KV_GetOSVersion();
+  int os = Reads().OSVersion();
   std::string tip = "Connect to: " + boxes_.ssid;
   tip += (os == kOsOlderThanXp || os == kOsXp) ? "\nSignal Strength: " : " (Signal Strength: ";
   tip += std::to_string(strength_percent);
@@ -511,9 +507,9 @@ void StatusPoll::UpdateMeters(bool connected) {
 }
 
 void StatusPoll::UpdateFrames() {
-  uint32_t sent = 0;
-  uint32_t received = 0;
-  if (Lib().GetTxRxFrameCount(Handle(), &sent, &received) != 0) return;
+  const std::optional<std::pair<uint32_t, uint32_t>> counts = Reads().FrameCounts();
+  if (!counts) return;
+  const auto [sent, received] = *counts;
   // A counter below the previous one started again (the adapter was plugged in anew): it counts as a first
   // sample rather than as four thousand million frames.
   auto frames = [](uint32_t counter, uint32_t& previous, bool& sampled) {

@@ -122,6 +122,7 @@ class StatusPoll : public DiscoveryEvents, public StatusView {
 
   MainWindow* Main() const { return ctx_.main_window; }
   const AdapterLibrary& Lib() const { return ctx_.Lib(); }
+  AdapterReads Reads() { return ctx_.Reads(); }
   AdapterHandle* Handle() { return &ctx_.handle; }
   void PostTray(std::string text, int kind);
 

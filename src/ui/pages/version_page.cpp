@@ -52,12 +52,11 @@ bool CAbout::OnSetActive() {
 }
 
 void CAbout::ReadAdapterValues() {
-  const AdapterLibrary& lib = ctx_.Lib();
-  uint32_t packed = static_cast<uint32_t>(lib.QueryWL_DriverVersion(&ctx_.handle));
+  const AdapterReads reads = ctx_.Reads();
+  uint32_t packed = static_cast<uint32_t>(reads.DriverVersion());
   read_failed_ = packed == kVersionUnreadable;
   driver_version_ = DriverVersionText(packed, ctx_.Text("IS_Item_Version_Unknown", "N/A"));
-  std::array<uint8_t, 6> mac{};
-  lib.GetNICAdapterMAC(&ctx_.handle, mac.data());
+  const std::array<uint8_t, 6> mac = reads.MAC().value_or(std::array<uint8_t, 6>{});
   SetDlgItemText(version_ids::kMacAddress, BytesToHexText(mac, true));
   UpdateData(false);
 }

@@ -80,7 +80,7 @@ void CWlanUISheet::OnRightButton(WParam flags, LParam position) {
 
 void CWlanUISheet::RunTrayMenu() {
   Point at = ctx_.ui.GetCursorPos();
-  int service = ctx_.Lib().QueryWL_CheckWZCStatus(&ctx_.handle);
+  int service = ctx_.Reads().ServiceControlState();
   CMenu menu;
   std::vector<std::string> names;
   CMenu* popup = nullptr;
@@ -109,7 +109,7 @@ void CWlanUISheet::RunTrayMenu() {
     bool visible = IsWindowVisible();
     popup->EnableMenuItem(kOpenPosition, kMfByPosition | (visible ? kMfGrayed : kMfEnabled));
     popup->EnableMenuItem(kMinimizePosition, kMfByPosition | (visible ? kMfEnabled : kMfGrayed));
-    if (ctx_.Lib().KV_GetOSVersion() != kZeroConfigurationOsVersion)
+    if (ctx_.Reads().OSVersion() != kZeroConfigurationOsVersion)
       popup->EnableMenuItem(kZeroConfigurationPosition, kMfByPosition | kMfGrayed);
   } else {
     if (!menu.LoadMenu(ctx_.ui, res::kMenuTrayNoAdapter) || !(popup = menu.GetSubMenu(0))) return;

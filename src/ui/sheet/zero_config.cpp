@@ -5,12 +5,11 @@
 namespace wlan {
 
 int CWlanUISheet::ServiceControls() {
-  return ctx_.Lib().QueryWL_CheckWZCStatus(&ctx_.handle);
+  return ctx_.Reads().ServiceControlState();
 }
 
 void CWlanUISheet::WaitForService(bool (*keep_waiting)(int state)) {
-  const AdapterLibrary& lib = ctx_.Lib();
-  for (int wait = 0; wait < kServiceWaits && keep_waiting(lib.KVQueryWZCStatus()); ++wait)
+  for (int wait = 0; wait < kServiceWaits && keep_waiting(ctx_.Reads().ServiceState()); ++wait)
     ctx_.ports.clock.SleepMs(kServiceWaitMs);
 }
 
