@@ -84,6 +84,9 @@ class ResourceSource {
   virtual const DialogTemplate* FindDialog(int id) const = 0;
   virtual const MenuTemplate* FindMenu(int id) const = 0;
   virtual std::optional<std::string> FindString(int id) const = 0;
+  // A text the program shows that is not a resource (a message box, a text set by code), in the language of
+  // the resources.
+  virtual std::string Localize(std::string_view text) const { return std::string(text); }
 };
 
 // A ResourceSource filled by code: the program's resource tables and tests.

@@ -83,7 +83,7 @@ bool CSiteSurveyPage::OnInitDialog() {
     const double width = networks->GetWindowRect().Width();
     for (size_t i = 0; i < std::size(kColumns); ++i) {
       const ColumnSpec& column = kColumns[i];
-      networks->InsertColumn(static_cast<int>(i), column.heading, 0,
+      networks->InsertColumn(static_cast<int>(i), ctx_.ui.Localize(column.heading), 0,
                              static_cast<int>(column.share * width) + column.extra);
     }
   }

@@ -58,7 +58,7 @@ int RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind) {
   marks.encryption_configured = false;
   marks.advanced_shown_in_profile_sheet = false;
 
-  CMyPropertySheet sheet(ctx, kProfileEditCaption);
+  CMyPropertySheet sheet(ctx, ctx.ui.Localize(kProfileEditCaption));
   const SettingsTarget target = SettingsTarget::ProfileSheet(kind, network);
   CGeneralPage general(ctx, target);
   CEncryptionPage encryption(ctx, target);
@@ -68,7 +68,7 @@ int RunProfileEditSheet(AppContext& ctx, ScanEntry* network, EditKind kind) {
       {&encryption, "Encryption"},
       {&advanced, "Advance"}};
   for (auto [page, title] : pages) {
-    page->SetTitle(title);
+    page->SetTitle(ctx.ui.Localize(title));
     page->SetPageFlags(page->PageFlags() & ~kPspHasHelp);
     sheet.AddPage(page);
   }
