@@ -21,6 +21,7 @@
 //                                            waits until that window is in that state
 //   window-probe client-rect CAPTION         prints the client area of that window on the screen as
 //                                            "LEFT TOP RIGHT BOTTOM"
+//   window-probe window-rect CAPTION         the same for the whole window, its frame included
 //   window-probe symbol-font                 prints the face the system gives for the symbol font frame
 //                                            buttons are drawn with; fails unless it is Marlett with the
 //                                            glyphs of minimize, maximize and close ("0", "1", "r")
@@ -191,15 +192,16 @@ bool WaitForState(const char* caption, const std::string& wanted, int seconds) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: window-probe main | focus | keys VK... | menu | wait shown|hidden|gone SECONDS | post "
-               "MESSAGE WPARAM "
-               "LPARAM | tree | "
-               "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
-               "wait-window CAPTION STATE SECONDS | client-rect CAPTION | symbol-font | [-in CAPTION] "
-               "text|rows|click|command|style|hover ID | "
-               "[-in CAPTION] select ID INDEX | [-in CAPTION] click-row|rclick-row ID ROW | [-in CAPTION] "
-               "set-text ID TEXT\n");
+  std::fprintf(
+      stderr,
+      "usage: window-probe main | focus | keys VK... | menu | wait shown|hidden|gone SECONDS | post "
+      "MESSAGE WPARAM "
+      "LPARAM | tree | "
+      "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
+      "wait-window CAPTION STATE SECONDS | client-rect|window-rect CAPTION | symbol-font | [-in CAPTION] "
+      "text|rows|click|command|style|hover ID | "
+      "[-in CAPTION] select ID INDEX | [-in CAPTION] click-row|rclick-row ID ROW | [-in CAPTION] "
+      "set-text ID TEXT\n");
   return 2;
 }
 
@@ -363,6 +365,14 @@ int main(int argc, char** argv) {
     MapWindowPoints(window, nullptr, corners, 2);
     std::printf("%ld %ld %ld %ld\n", static_cast<long>(corners[0].x), static_cast<long>(corners[0].y),
                 static_cast<long>(corners[1].x), static_cast<long>(corners[1].y));
+    return 0;
+  }
+  if (command == "window-rect" && argc == 3) {
+    HWND window = FindWindowA(nullptr, argv[2]);
+    RECT frame{};
+    if (!window || !GetWindowRect(window, &frame)) return 1;
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(frame.left), static_cast<long>(frame.top),
+                static_cast<long>(frame.right), static_cast<long>(frame.bottom));
     return 0;
   }
   if (command == "window" && argc == 4) return WaitForState(argv[2], "shown", std::atoi(argv[3])) ? 0 : 1;
