@@ -6,6 +6,12 @@ namespace wlan {
 namespace {
 
 constexpr UiText kUiTexts[] = {
+    {"UI_Tx_Power_0", "Level 0 (Max Power)"},
+    {"UI_Tx_Power_1", "Level 1"},
+    {"UI_Tx_Power_2", "Level 2"},
+    {"UI_Tx_Power_3", "Level 3 (Min Power)"},
+    {"UI_No_Profile", "None Profile"},
+    {"UI_Select_Profile", "Profile Select"},
     {"UI_Status", "Status"},
     {"UI_Site_Survey", "Site Survey"},
     {"UI_Configuration", "Configuration"},
@@ -42,10 +48,6 @@ constexpr UiText kUiTexts[] = {
     {"UI_Delete_Key", "&Delete"},
     {"UI_Edit_Key", "&Edit"},
     {"UI_Active_Key", "&Active"},
-    {"UI_Mode", "Mode"},
-    {"UI_Channel_Short", "Ch"},
-    {"UI_Type", "Type"},
-    {"UI_Signal", "Signal"},
     {"UI_Key_Via_8021x", "The key is provided via 802.1x authentication"},
     {"UI_Preshared_Key", "Pre-shared Key:"},
     {"UI_Preshared_Key_Hint", "(8 to 63 characters)"},
