@@ -32,6 +32,13 @@ program_build() {
   cmake --build --preset release -j "$jobs" --target sim-driver-keys >/dev/null
 }
 
+# The machine's first interface with an IPv4 address other than the loopback, by name; nothing where there
+# is none or no "ip". The system may list interfaces without an address first (0.0.0.0 on the host page).
+program_host_interface() {
+  command -v ip >/dev/null 2>&1 || return 0
+  ip -4 -o addr show scope global 2>/dev/null | awk '{ print $2; exit }'
+}
+
 # program_stage DIR SCENARIO [FROM]: FROM is a folder holding the four built files side by side, in place of
 # the preset's build folder.
 program_stage() {
@@ -50,6 +57,10 @@ program_stage() {
   fi
   # The configuration file, and the language files the program ships with.
   cp sim/demo/WlanUtility.INI "$dir/"
+  local interface
+  interface=$(program_host_interface)
+  [ -z "$interface" ] ||
+    sed -i "s/^\(Host_Interface_Description=\)[^\r]*/\1$interface/" "$dir/WlanUtility.INI"
   cp src/resources/lang/KVMLu.INI src/resources/lang/KVMLa.INI "$dir/"
   # The stand-in library finds its world beside itself.
   cp "$scenario" "$dir/DUDIVO.scenario"
@@ -67,6 +78,16 @@ program_import_registry() {
       return 1
     }
   done
+}
+
+# program_language N: the language the program starts in next, as the stored language setting chooses it
+# (1 English, 2 German: the order of the shipped language files' index).
+program_language() {
+  timeout 120 "$PROGRAM_WINE" reg add 'HKCU\Software\OSTREL\WlanUtility' /v LanguageId /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1 || {
+    echo "program: the language could not be set" >&2
+    return 1
+  }
 }
 
 # Starts the program in the background (PROGRAM_PID); its output goes to program.log in the run folder.
@@ -100,6 +121,17 @@ program_exit() {
     waited=$((waited + 1))
   done
   ! program_alive
+}
+
+# program_window_picture BASE CAPTION: the window of that caption, its frame included, alone in BASE.png (the
+# pictures of the documentation); prints the path.
+program_window_picture() {
+  local base=$1 caption=$2 rect=()
+  # shellcheck disable=SC2207  # the four numbers of the rectangle
+  rect=($(program_probe window-rect "$caption")) || { echo "no window \"$caption\""; return 1; }
+  mkdir -p "$(dirname "$base")"
+  timeout 120 scripts/x-screenshot --crop "$base.png" "${rect[@]}" || return 1
+  echo "$base.png"
 }
 
 # Ends a program that is still running, and the prefix's processes with it.

@@ -32,6 +32,7 @@ wine_make_prefix() {
   for attempt in 1 2; do
     # The server stays until wine_cleanup: it holds the registry, so nothing waits for it to be saved.
     if timeout 30 wineserver -p && timeout "$WLAN_WINE_PREFIX_SECONDS" "$wine" wineboot -i >/dev/null 2>&1; then
+      wine_prefix_fonts
       wine_prefix_for_display "$wine"
       return 0
     fi
@@ -85,6 +86,16 @@ wine_stop_display() {
   wait "$WLAN_XVFB_PID" 2>/dev/null || true
   WLAN_XVFB_PID=
   unset DISPLAY
+}
+
+# Wine draws the frame buttons and scroll arrows with its Marlett font (package fonts-wine). This Wine does not
+# load the TrueType fonts of its data folder here (seen with Debian's Wine 8), so the prefix gets the font
+# in its own Fonts folder, which Wine reads whole; without it the buttons show as the letters "0 1 r".
+WLAN_WINE_FONTS=${WLAN_WINE_FONTS:-/usr/share/wine/fonts}
+wine_prefix_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$WLAN_WINE_FONTS/marlett.ttf" ] || return 0
+  mkdir -p "$fonts" && cp "$WLAN_WINE_FONTS/marlett.ttf" "$fonts/"
 }
 
 # Windows of the prefix on our own virtual display are Wine's to manage (see wine_start_display).

@@ -66,6 +66,7 @@ ProgramServices::ProgramServices(ProgramPorts& program_ports, std::string applic
       ui(program_ports.backend, &program_ports.resources),
       paths(ProgramPaths::FromModule(program_ports.module_path)),
       language(program_ports.files),
+      localized_resources(program_ports.resources, language),
       profile(program_ports.user, application_name),
       store(profile, program_ports.secrets, state.operating_mode),
       state_(state),

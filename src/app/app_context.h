@@ -20,6 +20,7 @@
 #include "app/program_config.h"
 #include "app/program_ports.h"
 #include "platform/library_binding.h"
+#include "resources/localized_resources.h"
 #include "security/dot1x_library.h"
 #include "security/supplicant_worker.h"
 #include "store/app_profile.h"
@@ -228,6 +229,8 @@ class ProgramServices {
   ProgramPaths paths;
   ProgramConfig config;
   LanguageTable language;
+  // The resources in the language of the table; the user interface takes them once a language is chosen.
+  LocalizedResources localized_resources;
   AppProfile profile;
   ProfileStore store;
 

@@ -81,6 +81,7 @@ int CWlanUIApp::InitInstance() {
       ctx.Reads().IsWindows2000() != 0 ? ctx.config.ML_Unicode_File : ctx.config.ML_SBCS_File;
   ctx.language.Load(Cut(ctx.paths.directory + language_file, kFormatChars), kLanguageListSection);
   ctx.language.Select(ctx.profile.GetProfileInt("", kLanguageValue, 1));
+  ctx.ui.SetResources(&ctx.localized_resources);
   std::string localized = Cut(ctx.Text(kTitleKey, kDefaultTitle), kFormatChars);
 
   if (localized != ctx.title) {

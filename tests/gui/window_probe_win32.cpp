@@ -21,6 +21,10 @@
 //                                            waits until that window is in that state
 //   window-probe client-rect CAPTION         prints the client area of that window on the screen as
 //                                            "LEFT TOP RIGHT BOTTOM"
+//   window-probe window-rect CAPTION         the same for the whole window, its frame included
+//   window-probe symbol-font                 prints the face the system gives for the symbol font frame
+//                                            buttons are drawn with; fails unless it is Marlett with the
+//                                            glyphs of minimize, maximize and close ("0", "1", "r")
 // Commands on a control look at the main window's controls, or with "-in CAPTION" first at those of the
 // window of that caption (window-probe -in "WPA Setting" click 2); a shown control comes before a hidden one
 // of the same id (a page's own hidden Cancel button shares its id with the sheet's):
@@ -188,16 +192,36 @@ bool WaitForState(const char* caption, const std::string& wanted, int seconds) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: window-probe main | focus | keys VK... | menu | wait shown|hidden|gone SECONDS | post "
-               "MESSAGE WPARAM "
-               "LPARAM | tree | "
-               "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
-               "wait-window CAPTION STATE SECONDS | client-rect CAPTION | [-in CAPTION] "
-               "text|rows|click|command|style|hover ID | "
-               "[-in CAPTION] select ID INDEX | [-in CAPTION] click-row|rclick-row ID ROW | [-in CAPTION] "
-               "set-text ID TEXT\n");
+  std::fprintf(
+      stderr,
+      "usage: window-probe main | focus | keys VK... | menu | wait shown|hidden|gone SECONDS | post "
+      "MESSAGE WPARAM "
+      "LPARAM | tree | "
+      "select-item N | tray-icons [SECONDS] | state CAPTION | window CAPTION SECONDS | "
+      "wait-window CAPTION STATE SECONDS | client-rect|window-rect CAPTION | symbol-font | [-in CAPTION] "
+      "text|rows|click|command|style|hover ID | "
+      "[-in CAPTION] select ID INDEX | [-in CAPTION] click-row|rclick-row ID ROW | [-in CAPTION] "
+      "set-text ID TEXT\n");
   return 2;
+}
+
+// Frame buttons are letters of the Marlett font; without the font the system substitutes another face and
+// the caption shows "0 1 r".
+int SymbolFont() {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");
+  HGDIOBJ old = SelectObject(dc, font);
+  char face[LF_FACESIZE] = {};
+  GetTextFaceA(dc, sizeof(face), face);
+  WORD glyphs[3] = {};
+  const bool drawn = GetGlyphIndicesA(dc, "01r", 3, glyphs, GGI_MARK_NONEXISTING_GLYPHS) == 3 &&
+                     glyphs[0] != 0xFFFF && glyphs[1] != 0xFFFF && glyphs[2] != 0xFFFF;
+  const bool symbols = GetTextCharset(dc) == SYMBOL_CHARSET;
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  std::printf("%s%s\n", face, drawn && symbols ? "" : " (no frame button glyphs)");
+  return std::strcmp(face, "Marlett") == 0 && drawn && symbols ? 0 : 1;
 }
 
 }  // namespace
@@ -343,6 +367,14 @@ int main(int argc, char** argv) {
                 static_cast<long>(corners[1].x), static_cast<long>(corners[1].y));
     return 0;
   }
+  if (command == "window-rect" && argc == 3) {
+    HWND window = FindWindowA(nullptr, argv[2]);
+    RECT frame{};
+    if (!window || !GetWindowRect(window, &frame)) return 1;
+    std::printf("%ld %ld %ld %ld\n", static_cast<long>(frame.left), static_cast<long>(frame.top),
+                static_cast<long>(frame.right), static_cast<long>(frame.bottom));
+    return 0;
+  }
   if (command == "window" && argc == 4) return WaitForState(argv[2], "shown", std::atoi(argv[3])) ? 0 : 1;
   if (command == "wait-window" && argc == 5)
     return WaitForState(argv[2], argv[3], std::atoi(argv[4])) ? 0 : 1;
@@ -387,6 +419,7 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
+  if (command == "symbol-font" && argc == 2) return SymbolFont();
   if (command == "style" && argc == 3) {
     HWND edit = control(argv[2]);
     if (!edit) return 1;

@@ -187,7 +187,7 @@ bool CPropertySheet::MakeSheetWindow(bool modeless) {
     int right = width - kMargin;
     int top = height - kMargin - kButtonHeight;
     auto place = [&](CButton& button, int id, const char* text, uint32_t style) {
-      button.Create(text, style | kWsVisible | kWsTabStop,
+      button.Create(GetUi() ? GetUi()->Localize(text) : std::string(text), style | kWsVisible | kWsTabStop,
                     XYWH(right - kButtonWidth, top, kButtonWidth, kButtonHeight), this, id);
       right -= kButtonWidth + kButtonGap;
     };

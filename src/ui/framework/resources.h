@@ -104,6 +104,9 @@ class ResourceSource {
   virtual std::optional<std::string> FindString(int id) const = 0;
   // The headless backend only names pictures by id; a source without pictures draws none on Win32.
   virtual const PictureDefinition* FindPicture(int) const { return nullptr; }
+  // A text the program shows that is not a resource (a message box, a text set by code), in the language of
+  // the resources.
+  virtual std::string Localize(std::string_view text) const { return std::string(text); }
 };
 
 // A ResourceSource filled by code: the program's resource tables and tests.

@@ -25,6 +25,10 @@ std::string Ui::LoadString(int id) const {
   return resources_->FindString(id).value_or(std::string());
 }
 
+std::string Ui::Localize(std::string_view text) const {
+  return resources_ ? resources_->Localize(text) : std::string(text);
+}
+
 int Ui::MessageBox(CWnd* owner, std::string_view text, std::optional<std::string_view> caption,
                    uint32_t type) {
   MessageBoxRequest request;
@@ -32,8 +36,8 @@ int Ui::MessageBox(CWnd* owner, std::string_view text, std::optional<std::string
     request.owner = owner ? owner->GetTopLevelParent() : SafeOwner(nullptr);
     if (request.owner && !request.owner->IsWindow()) request.owner = nullptr;
   }
-  request.text = std::string(text);
-  request.caption = caption ? std::string(*caption) : app_name_;
+  request.text = Localize(text);
+  request.caption = caption ? Localize(*caption) : app_name_;
   request.type = type;
   return backend_.MessageBox(request);
 }

@@ -29,6 +29,8 @@ class Ui {
   const MenuTemplate* FindMenu(int id) const;
   // The string resource, empty when there is none.
   std::string LoadString(int id) const;
+  // A fixed text of the program in the language of its resources.
+  std::string Localize(std::string_view text) const;
 
   // The caption of message boxes shown without one.
   void SetAppName(std::string name) { app_name_ = std::move(name); }
@@ -38,7 +40,7 @@ class Ui {
   CWnd* MainWnd() const { return main_wnd_; }
 
   // A message box owned by owner, or by the safe owner when there is none. No caption means the application
-  // name. From another thread the box has no owner.
+  // name. Text and caption are localized. From another thread the box has no owner.
   int MessageBox(CWnd* owner, std::string_view text, std::optional<std::string_view> caption = std::nullopt,
                  uint32_t type = kMbOk);
   uint32_t RegisterWindowMessage(std::string_view name) { return backend_.RegisterWindowMessage(name); }

@@ -131,7 +131,7 @@ bool CAdvancedPage::OnInitDialog() {
   }
   if (auto* list = GetDlgItemAs<CComboBox>(kTxPower)) {
     list->ResetContent();
-    for (const char* level : kTxPowerLevels) list->AddString(level);
+    for (const char* level : kTxPowerLevels) list->AddString(ctx_.ui.Localize(level));
   }
   tx_power_ = 0;
   const int os = ctx_.Reads().OSVersion();

@@ -132,7 +132,7 @@ void CGeneralPage::FillProfileSelection() {
   list->ResetContent();
   std::string name;
   if (store.FirstProfile(name) != 0) {
-    list->SetCurSel(list->AddString(kNoProfileText));
+    list->SetCurSel(list->AddString(ctx_.ui.Localize(kNoProfileText)));
     return;
   }
   bool matched = false;
@@ -146,7 +146,7 @@ void CGeneralPage::FillProfileSelection() {
       matched = true;
     }
   }
-  if (!matched) list->SetCurSel(list->AddString(kSelectProfileText));
+  if (!matched) list->SetCurSel(list->AddString(ctx_.ui.Localize(kSelectProfileText)));
 }
 
 void CGeneralPage::FillChannelList() {

@@ -16,14 +16,18 @@ constexpr int kCounterLimit = 252;
 constexpr uint32_t kLowestChannelKhz = 2412000;
 constexpr uint32_t kHighestChannelKhz = 2484000;
 
+// A heading has a language key of its own: a column's width holds fewer letters than the same word elsewhere.
 struct ColumnSpec {
+  const char* key;
   const char* heading;
   double share;
   int extra;
 };
 constexpr ColumnSpec kColumns[] = {
-    {"Mode", 0.10, 0}, {"BSSID", 0.35, 0}, {"SSID", 0.35, 0},   {"Encryption", 0.15, 23},
-    {"Ch", 0.10, 0},   {"Type", 0.20, 0},  {"Signal", 0.20, 0},
+    {"UI_Column_Mode", "Mode", 0.10, 0},     {"UI_Column_BSSID", "BSSID", 0.35, 0},
+    {"UI_Column_SSID", "SSID", 0.35, 0},     {"UI_Column_Encryption", "Encryption", 0.15, 23},
+    {"UI_Column_Channel", "Ch", 0.10, 0},    {"UI_Column_Type", "Type", 0.20, 0},
+    {"UI_Column_Signal", "Signal", 0.20, 0},
 };
 
 constexpr int kInfrastructureFrames[] = {survey_icons::kInfrastructureFrame0,
@@ -83,7 +87,7 @@ bool CSiteSurveyPage::OnInitDialog() {
     const double width = networks->GetWindowRect().Width();
     for (size_t i = 0; i < std::size(kColumns); ++i) {
       const ColumnSpec& column = kColumns[i];
-      networks->InsertColumn(static_cast<int>(i), column.heading, 0,
+      networks->InsertColumn(static_cast<int>(i), ctx_.Text(column.key, column.heading), 0,
                              static_cast<int>(column.share * width) + column.extra);
     }
   }

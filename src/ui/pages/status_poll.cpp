@@ -423,7 +423,7 @@ void StatusPoll::LinkUpdate() {
 
   std::string text;
   if (connect_state == 1) {
-    PostTray(kDisconnecting, kTrayNotConnected);
+    PostTray(ctx_.ui.Localize(kDisconnecting), kTrayNotConnected);
     if (network_type != 0) {
       text = ctx_.Text("MP_STA_Link_Status_Connecting", "Connecting...");
       for (int i = 0; i < dots_; ++i) text += "...";
@@ -496,8 +496,9 @@ void StatusPoll::UpdateMeters(bool connected) {
   view_.SetMeter(status_ids::kStrengthMeter, strength_percent);
 
   int os = Reads().OSVersion();
-  std::string tip = "Connect to: " + boxes_.ssid;
-  tip += (os == kOsOlderThanXp || os == kOsXp) ? "\nSignal Strength: " : " (Signal Strength: ";
+  std::string tip = ctx_.ui.Localize("Connect to:") + " " + boxes_.ssid;
+  tip += (os == kOsOlderThanXp || os == kOsXp) ? "\n" : " (";
+  tip += ctx_.ui.Localize("Signal Strength:") + " ";
   tip += std::to_string(strength_percent);
   if (os != kOsOlderThanXp && os != kOsXp) tip += ")";
   PostTray(std::move(tip), tick_counter_ % 2 == 0 ? kTrayConnectedEven : kTrayConnectedOdd);

@@ -66,8 +66,9 @@ void CAbout::OpenLink(int id) {
   if (!link || link->Url().empty()) return;
   if (ctx_.ports.shell.Execute(ShellRequest{"open", link->Url(), "", kSwShowNormal})) return;
   ctx_.ui.Backend().Beep();
-  MessageBox("Unable to open hyperlink:\n\nThe shell could not open " + link->Url() + ".", std::nullopt,
-             kMbOk | kMbIconWarning);
+  MessageBox("Unable to open hyperlink:\n\n" + ctx_.ui.Localize("The shell could not open") + " " +
+                 link->Url() + ".",
+             std::nullopt, kMbOk | kMbIconWarning);
 }
 
 }  // namespace wlan

@@ -32,15 +32,18 @@ Point HintPosition(Point cursor, const Rect& screen) {
 }
 
 bool CHintWindow::Create(std::string_view hint) {
-  hint_ = std::string(hint);
-  HintCaution caution = CautionOf(hint_);
-  drawing_ =
-      DrawnPopup{kHintShape,      kHintCorner,       kHintFill, kHintFrame,    "Arial",
-                 kHintFontHeight, kHintFontWeight,   hint_,     kHintTextRect, std::string(caution.text),
-                 caution.rect,    kHintCautionColour};
+  HintCaution caution = CautionOf(hint);
+  Ui* ui = GetUi();
+  hint_ = ui ? ui->Localize(hint) : std::string(hint);
+  drawing_ = DrawnPopup{kHintShape,      kHintCorner,
+                        kHintFill,       kHintFrame,
+                        "Arial",         kHintFontHeight,
+                        kHintFontWeight, hint_,
+                        kHintTextRect,   ui ? ui->Localize(caution.text) : std::string(caution.text),
+                        caution.rect,    kHintCautionColour};
   usable_ = CreateEx(hint_, kWsPopup, Rect{0, 0, kHintWidth, kHintHeight}, nullptr) && IsWindow();
   if (!usable_) {
-    if (Ui* ui = GetUi()) ui->MessageBox(nullptr, "ERROR in Combining Region");
+    if (ui) ui->MessageBox(nullptr, "ERROR in Combining Region");
   }
   return usable_;
 }

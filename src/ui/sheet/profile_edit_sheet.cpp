@@ -53,7 +53,7 @@ ProfileSheetOutcome RunProfileEditSheet(AppContext& ctx, ScanEntry* network, Edi
   const int active_page = ctx.active_page;
   GeneralRateView* general_rates = ctx.general_rates;
 
-  CMyPropertySheet sheet(ctx, kProfileEditCaption);
+  CMyPropertySheet sheet(ctx, ctx.ui.Localize(kProfileEditCaption));
   const SettingsTarget target = SettingsTarget::ProfileSheet(kind, network, &sheet);
   CGeneralPage general(ctx, target);
   CEncryptionPage encryption(ctx, target);
@@ -64,7 +64,7 @@ ProfileSheetOutcome RunProfileEditSheet(AppContext& ctx, ScanEntry* network, Edi
       {&encryption, "Encryption"},
       {&advanced, "Advance"}};
   for (auto [page, title] : pages) {
-    page->SetTitle(title);
+    page->SetTitle(ctx.ui.Localize(title));
     page->SetPageFlags(page->PageFlags() & ~kPspHasHelp);
     sheet.AddPage(page);
   }

@@ -66,7 +66,8 @@ void CWlanUISheet::OnTrayCallback(LParam mouse_message) {
 void CWlanUISheet::OnTrayUpdate(const char* tip, int kind) {
   int picture = PictureOfKind(kind);
   if (picture == 0) return;
-  TrayIcon(tip ? std::string_view(tip) : std::string_view(), picture, TrayAction::kModify);
+  // The status page's fixed tips ("Can't not find any card") come here in English.
+  TrayIcon(tip ? ctx_.ui.Localize(tip) : std::string(), picture, TrayAction::kModify);
 }
 
 void CWlanUISheet::OnRightButton(WParam flags, LParam position) {
@@ -99,12 +100,12 @@ void CWlanUISheet::RunTrayMenu() {
     uint32_t by_position = kMfByPosition | kMfString;
     if (service == 1) {
       popup->ModifyMenu(kZeroConfigurationPosition, by_position, kCmdZeroConfiguration,
-                        "Disable Zero Configuration");
+                        ctx_.ui.Localize("Disable Zero Configuration"));
       popup->EnableMenuItem(kConnectPosition, kMfByPosition | kMfGrayed);
       popup->EnableMenuItem(kQuickConnectPosition, kMfByPosition | kMfGrayed);
     } else {
       popup->ModifyMenu(kZeroConfigurationPosition, by_position, kCmdZeroConfiguration,
-                        "Enable Zero Configuration");
+                        ctx_.ui.Localize("Enable Zero Configuration"));
     }
     bool visible = IsWindowVisible();
     popup->EnableMenuItem(kOpenPosition, kMfByPosition | (visible ? kMfGrayed : kMfEnabled));

@@ -79,7 +79,8 @@ bool CWlanUISheet::OnInitDialog() {
   ctx_.quick_connect = quick_connect_.get();
   scratch_.fill(0);
   ModifyStyle(kWsMaximizeBox, kWsMinimizeBox | kWsSysMenu);
-  if (CMenu* system_menu = GetSystemMenu()) system_menu->AppendMenu(kMfString, kScMinimize, "Minimize");
+  if (CMenu* system_menu = GetSystemMenu())
+    system_menu->AppendMenu(kMfString, kScMinimize, ctx_.ui.Localize("Minimize"));
   SetActivePage(kStatusPageIndex);
   SetIcon(res::kIconProgram, true);
   ShowWindow(kSwShowMinNoActive);
@@ -98,7 +99,7 @@ void CWlanUISheet::CreateButtons() {
   if (tree) tree->MoveWindow(column);
 
   int top = column.bottom + kButtonGap;
-  radio_button_.Create("Radio ON", kWsVisible | kWsTabStop,
+  radio_button_.Create(ctx_.ui.Localize("Radio ON"), kWsVisible | kWsTabStop,
                        XYWH(column.left, top, column.Width(), kButtonHeight), this, kIdRadioButton);
   radio_button_.SetFramed(true);
   radio_button_.SetHint(ctx_.ui.LoadString(res::kStrRadioHint));
@@ -116,7 +117,7 @@ void CWlanUISheet::CreateButtons() {
 
   top += kButtonHeight + 2;
   int right = GetWindowRect().Width();
-  help_button_.Create("Help", kWsVisible | kWsTabStop | kBsBitmap,
+  help_button_.Create(ctx_.ui.Localize("Help"), kWsVisible | kWsTabStop | kBsBitmap,
                       XYWH(right - kHelpFromRight, top, kHelpWidth, kHelpHeight), this, kIdHelpButton);
   help_button_.SetBitmap(res::kBmpHelp);
 
@@ -269,7 +270,7 @@ bool CWlanUISheet::SwitchRadioOff() {
 }
 
 void CWlanUISheet::ShowRadio(bool on) {
-  radio_button_.SetWindowText(on ? "Radio ON" : "Radio OFF");
+  radio_button_.SetWindowText(ctx_.ui.Localize(on ? "Radio ON" : "Radio OFF"));
   radio_button_.SetBitmap(on ? res::kBmpRadioOn : res::kBmpRadioOff);
   radio_on_ = on;
 }
