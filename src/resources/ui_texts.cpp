@@ -112,6 +112,7 @@ constexpr UiText kUiTexts[] = {
     {"WM_Memory", "The system memory is insufficient."},
     {"WM_Connect_Running", "Attempt to connect...."},
     {"WM_Dont_Press_Again", "Please don't press again."},
+    {"WM_No_Access_Point", "No access point is in range yet. Please wait a moment and press again."},
     {"WM_Warning", "Warning"},
     {"WM_Warning_Mark", "Warning!"},
     {"WM_Warning_Dots", "Waring...."},
