@@ -13,12 +13,13 @@ namespace wlan {
 namespace {
 
 bool IsWpaMode(int authentication_mode) {
-  return authentication_mode == 3 || authentication_mode == 4 || authentication_mode == 6 ||
-         authentication_mode == 7;
+  return authentication_mode == kAuthWpa || authentication_mode == kAuthWpaPsk ||
+         authentication_mode == kAuthWpa2 || authentication_mode == kAuthWpa2Psk;
 }
 
 bool IsDynamicWep(int authentication_mode, int wep_status, int rc4_wep) {
-  return (authentication_mode == 0 || authentication_mode == 2) && rc4_wep == 1 && wep_status == 0;
+  return (authentication_mode == kAuthOpen || authentication_mode == kAuthAuto) && rc4_wep == 1 &&
+         wep_status == kWepOn;
 }
 
 // Length class of a key length in bits; anything but 128 and 256 is the 64-bit class.
@@ -284,7 +285,8 @@ static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, RecordApplicati
     // is given that record again so that the two agree.
     RestoreLiveValues(a, mode, before);
     // The adapter owes the live record until it has taken it whole: the status tick gives it again while the
-    // adapter answers. Right away only to an adapter still there: a vanished one gets no settings and no worker.
+    // adapter answers. Right away only to an adapter still there: a vanished one gets no settings and no
+    // worker.
     a.live_record_owed = true;
     if (a.lib.QueryWL_DriverVersion && a.lib.QueryWL_DriverVersion(&a.handle) != -1) ApplyLiveRecord(a);
     return -1;
@@ -308,8 +310,8 @@ static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, RecordApplicati
 }
 
 bool QuickConnectNeedsSupplicant(int authentication_mode, int rc4_wep) {
-  if (authentication_mode >= 3 && authentication_mode <= 7) return true;
-  return (authentication_mode == 0 || authentication_mode == 2) && rc4_wep == 1;
+  if (authentication_mode >= kAuthWpa && authentication_mode <= kAuthWpa2Psk) return true;
+  return (authentication_mode == kAuthOpen || authentication_mode == kAuthAuto) && rc4_wep == 1;
 }
 
 int ApplyRecordLeavingNetwork(AdapterAccess& a, ProfileSettings& record) {

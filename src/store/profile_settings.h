@@ -7,9 +7,29 @@
 
 namespace wlan {
 
-// NetworkType values.
-inline constexpr int32_t kNetworkAdHoc = 0;
-inline constexpr int32_t kNetworkInfrastructure = 1;
+// Stored settings use the numbering of the platform's network driver settings.
+enum NetworkTypeValue : int32_t {
+  kNetworkAdHoc = 0,
+  kNetworkInfrastructure = 1,
+  kNetworkWds = 2,
+  kNetworkPseudoIbss = 3,
+};
+enum AuthenticationModeValue : int32_t {
+  kAuthOpen = 0,
+  kAuthShared = 1,
+  kAuthAuto = 2,
+  kAuthWpa = 3,
+  kAuthWpaPsk = 4,
+  kAuthWpaNone = 5,
+  kAuthWpa2 = 6,
+  kAuthWpa2Psk = 7,
+};
+enum WepStatusValue : int32_t {
+  kWepOn = 0,
+  kWepOff = 1,
+  kWepTkip = 4,
+  kWepAes = 6,
+};
 
 struct ProfileSettings {
   std::string ProfileName;  // carried between the profile-edit sheet and its opener; never stored
@@ -40,8 +60,8 @@ struct ProfileSettings {
   bool operator==(const ProfileSettings&) const = default;
 };
 
-// A record's channel as a profile stores it: in memory an ad hoc record carries the channel number, stored one
-// less; an infrastructure record is stored as it stands.
+// A record's channel as a profile stores it: in memory an ad hoc record carries the channel number, stored
+// one less; an infrastructure record is stored as it stands.
 inline int32_t StoredChannel(const ProfileSettings& record) {
   return record.NetworkType == kNetworkAdHoc ? record.Channel - 1 : record.Channel;
 }

@@ -39,10 +39,10 @@ int StoredCipherOf(int index) {
   return index == 1 ? 6 : 4;
 }
 bool IsPresharedKeyMethod(int index) {
-  return index == 4 || index == 6;
+  return index == kIndexWpaPsk || index == kIndexWpa2Psk;
 }
 bool IsEapMethod(int index) {
-  return index == 3 || index == 5;
+  return index == kIndexWpa || index == kIndexWpa2;
 }
 std::string Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
@@ -63,10 +63,10 @@ void ResetLiveWEPKeys(AppContext& context) {
 }
 
 int AuthenticationIndexOf(int stored) {
-  return stored == 6 ? 5 : stored == 7 ? 6 : stored;
+  return stored == kAuthWpa2 ? kIndexWpa2 : stored == kAuthWpa2Psk ? kIndexWpa2Psk : stored;
 }
 int StoredAuthenticationOf(int index) {
-  return index == 5 ? 6 : index == 6 ? 7 : index;
+  return index == kIndexWpa2 ? kAuthWpa2 : index == kIndexWpa2Psk ? kAuthWpa2Psk : index;
 }
 
 CEncryptionPage::CEncryptionPage(AppContext& context, SettingsTarget target)
@@ -458,28 +458,28 @@ void CEncryptionPage::OnAuthenticationChange() {
   wpa_state_ = 0;
   EnableWpaGroup(false);
   switch (authentication_) {
-    case 0:
+    case kIndexOpen:
       if (Target().IsLive()) {
         const int wep = ctx_.store.ReadLiveInt("WEPStatus");
         data_encryption_ = wep >= 0 && wep <= 1 ? wep : 0;
       }
       ShowMembers();
       break;
-    case 1:
+    case kIndexShared:
       Enable(kDataEncryption, false);
       data_encryption_ = 0;
       ShowMembers();
       break;
-    case 3:
-    case 5:
+    case kIndexWpa:
+    case kIndexWpa2:
       EnterWpaState(1, caption);
       EnableCommit(true);
       for (int id : {kEapType, kEapTypeLabel, kConfiguration}) Enable(id, true);
       data_encryption_ = authentication_ == 5 ? 1 : 0;
       ShowMembers();
       return;
-    case 4:
-    case 6:
+    case kIndexWpaPsk:
+    case kIndexWpa2Psk:
       EnterWpaState(2, caption);
       for (int id : {kEapType, kEapTypeLabel, kConfiguration}) Show(id, false);
       data_encryption_ = authentication_ == 6 ? 1 : 0;
@@ -515,8 +515,8 @@ void CEncryptionPage::AuthenticationRefresh() {
   wpa_state_ = 0;
   EnableWpaGroup(false);
   switch (authentication_) {
-    case 0:
-    case 1:
+    case kIndexOpen:
+    case kIndexShared:
       if (Target().IsLive()) {
         const int wep = ctx_.store.ReadLiveInt("WEPStatus");
         data_encryption_ = wep >= 0 && wep <= 1 ? wep : authentication_ == 1 ? 1 : 0;
@@ -526,14 +526,14 @@ void CEncryptionPage::AuthenticationRefresh() {
         data_encryption_ = 0;
       }
       break;
-    case 3:
-    case 5:
+    case kIndexWpa:
+    case kIndexWpa2:
       EnterWpaState(1, caption);
       if (!InProfileSheet()) Enable(kApply, true);
       ShowMembers();
       return;
-    case 4:
-    case 6:
+    case kIndexWpaPsk:
+    case kIndexWpa2Psk:
       EnterWpaState(2, caption);
       ShowMembers();
       PresharedKeyRule();

@@ -53,6 +53,16 @@ inline constexpr char kNotFound[] = "Not Found";
 
 // Writes the placeholder key of every length and index into the live record of the current mode.
 void ResetLiveWEPKeys(AppContext& context);
+// The positions of the authentication list, which leaves out the stored WPA-None.
+enum AuthenticationIndex : int {
+  kIndexOpen = 0,
+  kIndexShared = 1,
+  kIndexAuto = 2,
+  kIndexWpa = 3,
+  kIndexWpaPsk = 4,
+  kIndexWpa2 = 5,
+  kIndexWpa2Psk = 6,
+};
 // The authentication index of a stored AuthenticationMode (6 and 7 are indexes 5 and 6) and back.
 int AuthenticationIndexOf(int stored);
 int StoredAuthenticationOf(int index);

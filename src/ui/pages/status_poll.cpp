@@ -58,25 +58,25 @@ std::string RateText(int kbps, std::string_view unit) {
 std::string SecurityText(int authentication_mode, int wep_status) {
   const char* authentication = "Unknow";
   switch (authentication_mode) {
-    case 0:
+    case kAuthOpen:
       authentication = "Open";
       break;
-    case 1:
+    case kAuthShared:
       authentication = "Shared";
       break;
-    case 2:
+    case kAuthAuto:
       authentication = "Auto";
       break;
-    case 3:
+    case kAuthWpa:
       authentication = "WPA";
       break;
-    case 4:
+    case kAuthWpaPsk:
       authentication = "WPAPSK";
       break;
-    case 6:
+    case kAuthWpa2:
       authentication = "WPA2";
       break;
-    case 7:
+    case kAuthWpa2Psk:
       authentication = "WPA2PSK";
       break;
     default:
@@ -84,16 +84,16 @@ std::string SecurityText(int authentication_mode, int wep_status) {
   }
   const char* cipher = "Unknow";
   switch (wep_status) {
-    case 0:
+    case kWepOn:
       cipher = "WEP";
       break;
-    case 1:
+    case kWepOff:
       cipher = "None";
       break;
-    case 4:
+    case kWepTkip:
       cipher = "TKIP";
       break;
-    case 6:
+    case kWepAes:
       cipher = "AES";
       break;
     default:
@@ -354,16 +354,16 @@ void StatusPoll::StatusUpdate() {
   int network_type = Reads().NetworkType();
   if (network_type == -1) return;
   switch (network_type) {
-    case 0:
+    case kNetworkAdHoc:
       boxes_.network_type = ctx_.Text("MP_STA_Curr_Net_Type_Ad_Hoc", "Ad-Hoc");
       break;
-    case 1:
+    case kNetworkInfrastructure:
       boxes_.network_type = ctx_.Text("MP_STA_Curr_Net_Type_Infra", "Infrastructure");
       break;
-    case 2:
+    case kNetworkWds:
       boxes_.network_type = ctx_.Text("MP_STA_Curr_Net_Type_WDS", "WDS");
       break;
-    case 3:
+    case kNetworkPseudoIbss:
       boxes_.network_type = ctx_.Text("MP_STA_Curr_Net_Type_PIBSS", "Pseudo IBSS");
       break;
     default:
