@@ -63,7 +63,8 @@ class UiBackend {
   virtual ~UiBackend() = default;
 
   // Gives wnd and each descendant that has none a native window (wnd.AttachNative), building them from the
-  // framework's state. Called once per window, parents before children.
+  // framework's state. Called once per window, parents before children. A top-level window left without one
+  // could not be made: its creation fails.
   virtual void CreateNative(CWnd& wnd) = 0;
   // The window goes away: its native window, its timers and the messages posted to it that wait.
   virtual void DestroyNative(CWnd& wnd) = 0;

@@ -622,6 +622,7 @@ uint32_t HeadlessBackend::TrackPopupMenu(const CMenu& menu, uint32_t, Point at, 
 }
 
 void HeadlessBackend::CreateNative(CWnd& wnd) {
+  if (no_display_ && !wnd.GetParent()) return;
   if (wnd.NativeId() == 0) {
     WindowId id = next_id_++;
     wnd.AttachNative(id);
