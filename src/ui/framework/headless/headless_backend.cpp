@@ -634,6 +634,28 @@ void HeadlessBackend::CreateNative(CWnd& wnd) {
   }
 }
 
+HeldObjects HeadlessBackend::Held() const {
+  HeldObjects held;
+  held.windows = windows_.size();
+  held.timers = timers_.size();
+  held.posted = posted_.size();
+  held.tray_icons = tray_.size();
+  return held;
+}
+
+void HeadlessBackend::ClearRecords() {
+  {
+    std::lock_guard lock(box_mutex_);
+    // Open boxes are found by their place in the records: while one waits, all stay.
+    if (std::all_of(boxes_.begin(), boxes_.end(),
+                    [](const MessageBoxRecord& box) { return box.answer != 0; }))
+      boxes_.clear();
+  }
+  menus_.clear();
+  input_log_.clear();
+  stalls_.clear();
+}
+
 void HeadlessBackend::Forget(CWnd& wnd) {
   if (wnd.NativeId() != 0) windows_.erase(wnd.NativeId());
   std::erase(top_level_, &wnd);

@@ -221,6 +221,10 @@ class HeadlessBackend final : public UiBackend {
   bool SetForegroundWindow(WindowId window) override;
   bool ShowWindow(WindowId window, int command) override;
   bool IsUiThread() const override { return std::this_thread::get_id() == ui_thread_; }
+  // Windows, timers, posted messages and tray icons; no drawing objects are made here.
+  HeldObjects Held() const override;
+  // Forgets the records of inputs, message boxes, menus and stalls so far, which a long run would pile up.
+  void ClearRecords();
 
  private:
   enum class WaitKind { kTop, kModal, kMessageBox, kMenu };

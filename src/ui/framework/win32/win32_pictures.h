@@ -27,6 +27,7 @@ class PictureCache {
   HIMAGELIST ImageList(const ImageListRef& ref);
   // Whether the picture is an icon; false also for an unknown id.
   static bool IsIcon(int id);
+  size_t Count() const { return icons_.size() + bitmaps_.size() + lists_.size(); }
 
  private:
   std::map<std::pair<int, int>, HICON> icons_;
