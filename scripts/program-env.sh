@@ -165,3 +165,39 @@ program_screenshot() {
   fi
   echo "$base.png"
 }
+
+# The Linux processes of this prefix that run the Windows program NAME (Wine names them after it, cut to the
+# 15 characters a process name holds).
+prefix_pids() {
+  local name=${1:0:15} proc comm
+  for proc in /proc/[0-9]*; do
+    comm=$(cat 2>/dev/null "$proc/comm") || continue
+    [ "${comm,,}" = "${name,,}" ] || continue
+    tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    echo "${proc#/proc/}"
+  done
+}
+
+one_pid() {
+  local name=$1 tries=0 pids
+  while [ "$tries" -lt 100 ]; do
+    pids=$(prefix_pids "$name")
+    if [ -n "$pids" ]; then
+      echo "$pids" | head -1
+      return 0
+    fi
+    sleep 0.2
+    tries=$((tries + 1))
+  done
+  return 1
+}
+
+private_kb() {
+  awk '/^Private_(Clean|Dirty):/ { sum += $2 } END { print sum + 0 }' "/proc/$1/smaps_rollup"
+}
+
+# Memory of PID that no file backs (heaps, stacks, written copies of image pages): what Windows counts as a
+# process's private bytes, where the pages of its images, mapped from their files, are not.
+anonymous_kb() {
+  awk '/^Anonymous:/ { sum += $2 } END { print sum + 0 }' "/proc/$1/smaps_rollup"
+}

@@ -166,6 +166,11 @@ std::thread VirtualClock::Spawn(std::function<void()> fn) {
   }
 }
 
+size_t VirtualClock::Participants() {
+  std::lock_guard lock(mutex_);
+  return threads_.size() + unadopted_ - (threads_.count(driver_) ? 1 : 0);
+}
+
 void VirtualClock::JoinThread(std::thread& thread) {
   const std::thread::id id = thread.get_id();
   {

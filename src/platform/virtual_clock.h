@@ -64,6 +64,8 @@ class VirtualClock final : public Clock {
   // Driver only: moves time from sleeper to sleeper until the thread has ended, then joins it. A thread that
   // can only be ended by the driver itself fails the run instead of hanging it.
   void JoinThread(std::thread& thread) override;
+  // Threads taking part now, the driver not counted: a count that only grows is a thread never ended.
+  size_t Participants();
 
   // Registers the calling thread as a running participant for the guard's lifetime; guards may nest.
   class Participant {

@@ -1,4 +1,5 @@
 // Start-up: the single-instance handshake, the configuration and language files, and the main sheet's run.
+#include <cstdio>
 #include <string>
 
 #include "app/app_context.h"
@@ -132,11 +133,19 @@ int CWlanUIApp::InitInstance() {
     ctx.ui.SetMainWnd(&sheet);
     sheet_ = &sheet;
     sheet.DoModal();
+    // Set when the sheet's window was made and initialised; without it the program would have no window,
+    // no tick and no tray icon to be ended from.
+    if (ctx.main_window == nullptr) outcome_ = StartOutcome::kNoWindow;
     sheet_ = nullptr;
     ctx.ui.SetMainWnd(nullptr);
   }
   // The worker and what the pages left in the context go before the instance gives up its hold.
   context_.reset();
+  if (outcome_ == StartOutcome::kNoWindow) {
+    std::fprintf(stderr, "%s: the main window could not be created; is a display available?\n",
+                 application.c_str());
+    return 1;
+  }
   return 0;
 }
 

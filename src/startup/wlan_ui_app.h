@@ -19,6 +19,7 @@ enum class StartOutcome {
   kExitRequested,     // asked a running instance to exit
   kWokeRunning,       // asked a running instance to show its window
   kOtherKeptRunning,  // asked a running instance to exit, but it kept running: this one gave way
+  kNoWindow,          // the system could not make the main window (no display): nothing to run
 };
 
 // The application object: one per program instance.
@@ -29,7 +30,8 @@ class CWlanUIApp {
   CWlanUIApp(const CWlanUIApp&) = delete;
   CWlanUIApp& operator=(const CWlanUIApp&) = delete;
 
-  // The start-up sequence and the main window's modal run. Returns 0: no message loop follows.
+  // The start-up sequence and the main window's modal run. Returns the process's exit code: 0, or 1 when
+  // the main window could not be made (said on the error output). No message loop follows.
   int InitInstance();
   StartOutcome Outcome() const { return outcome_; }
 

@@ -25,6 +25,11 @@
 //   window-probe symbol-font                 prints the face the system gives for the symbol font frame
 //                                            buttons are drawn with; fails unless it is Marlett with the
 //                                            glyphs of minimize, maximize and close ("0", "1", "r")
+//   window-probe held                        prints what the program holds, as NAME COUNT pairs on one line:
+//                                            its backend's own counts (windows, timers, posted, tray,
+//                                            pictures, gdi), then the system's (gdi-system and user-system
+//                                            from GetGuiResources, handles from GetProcessHandleCount; -1
+//                                            where the system reports nothing)
 // Commands on a control look at the main window's controls, or with "-in CAPTION" first at those of the
 // window of that caption (window-probe -in "WPA Setting" click 2); a shown control comes before a hidden one
 // of the same id (a page's own hidden Cancel button shares its id with the sheet's):
@@ -46,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "ui/framework/win32/win32_backend.h"
@@ -224,6 +230,35 @@ int SymbolFont() {
   return std::strcmp(face, "Marlett") == 0 && drawn && symbols ? 0 : 1;
 }
 
+// The backend's counts through its registered message, then the system's for the window's process.
+bool PrintHeld(HWND main) {
+  if (!main) return false;
+  UINT held = RegisterWindowMessageA(wlan::kHeldMessage);
+  const char* names[] = {"windows", "timers", "posted", "tray", "pictures", "gdi"};
+  static_assert(std::size(names) == static_cast<size_t>(wlan::HeldCount::kEnd));
+  std::string line;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    DWORD_PTR count = 0;
+    if (!SendMessageTimeoutA(main, held, i, 0, SMTO_ABORTIFHUNG, 5000, &count)) return false;
+    line += std::string(names[i]) + " " + std::to_string(static_cast<long>(count)) + " ";
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(main, &pid);
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (!process) return false;
+  // Zero from GetGuiResources is "nothing reported" where the system keeps no such count (Wine).
+  DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
+  DWORD user = GetGuiResources(process, GR_USEROBJECTS);
+  DWORD handles = 0;
+  bool have_handles = GetProcessHandleCount(process, &handles) != 0;
+  CloseHandle(process);
+  line += "gdi-system " + (gdi ? std::to_string(gdi) : std::string("-1"));
+  line += " user-system " + (user ? std::to_string(user) : std::string("-1"));
+  line += " handles " + (have_handles ? std::to_string(handles) : std::string("-1"));
+  std::printf("%s\n", line.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +288,7 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", StateOf(hwnd), title.c_str());
     return FindWindowA(nullptr, title.c_str()) == hwnd ? 0 : 1;
   }
+  if (command == "held" && argc == 2) return PrintHeld(MainWindow()) ? 0 : 1;
   if (command == "focus" && argc == 2) {
     HWND hwnd = MainWindow();
     GUITHREADINFO info{};

@@ -21,6 +21,8 @@ const char* OutcomeName(StartOutcome outcome) {
       return "asked the running instance to show its window";
     case StartOutcome::kOtherKeptRunning:
       return "gave way to a running instance that kept running";
+    case StartOutcome::kNoWindow:
+      return "could not make its window";
   }
   return "unknown";
 }

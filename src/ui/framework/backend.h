@@ -58,12 +58,25 @@ struct NotifyIconData {
   std::string tip;
 };
 
+// What a backend holds for the program at one moment. A program that idles holds the same; a count that
+// grows tick by tick is a leak that ends the program after days.
+struct HeldObjects {
+  size_t windows = 0;  // native windows
+  size_t timers = 0;
+  size_t posted = 0;  // posted messages not delivered yet
+  size_t tray_icons = 0;
+  size_t pictures = 0;     // icons, bitmaps and image lists made from the program's pictures
+  size_t gdi_objects = 0;  // the backend's other drawing objects (brushes, fonts) that outlive a message
+  bool operator==(const HeldObjects&) const = default;
+};
+
 class UiBackend {
  public:
   virtual ~UiBackend() = default;
 
   // Gives wnd and each descendant that has none a native window (wnd.AttachNative), building them from the
-  // framework's state. Called once per window, parents before children.
+  // framework's state. Called once per window, parents before children. A top-level window left without one
+  // could not be made: its creation fails.
   virtual void CreateNative(CWnd& wnd) = 0;
   // The window goes away: its native window, its timers and the messages posted to it that wait.
   virtual void DestroyNative(CWnd& wnd) = 0;
@@ -105,6 +118,8 @@ class UiBackend {
 
   // True on the thread that runs the user interface.
   virtual bool IsUiThread() const = 0;
+  // User-interface thread only.
+  virtual HeldObjects Held() const = 0;
 };
 
 }  // namespace wlan

@@ -105,6 +105,14 @@ bool CWnd::CreateWindowCore(WindowKind kind, std::string_view text, uint32_t sty
   created_ = true;
   if (!parent) ui_->AddTopLevel(this);
   ui_->Backend().CreateNative(*this);
+  if (!parent && native_ == 0) {
+    // The system made no window (no display to make it on): nothing to run, so the caller must hear it.
+    ui_->Backend().DestroyNative(*this);
+    created_ = false;
+    visible_ = false;
+    ui_->ForgetWindow(this);
+    return false;
+  }
   FinishCreate(*this, [](CWnd& w) { w.OnCreated(); });
   return true;
 }

@@ -171,5 +171,28 @@ TEST_F(StartupTest, AnInstanceThatKeepsRunningIsNotJoinedByASecond) {
   EXPECT_FALSE(gate_.Held("OSTREL\\WlanUtility")) << "the hold goes with the instance";
 }
 
+TEST_F(StartupTest, NoWindowEndsTheProgramWithAnErrorInsteadOfWaiting) {
+  LoadScenarioFile("demo.scenario");
+  backend_.SetNoDisplay(true);
+  bool step_ran = false;
+  testing::internal::CaptureStderr();
+  StartOutcome outcome = Run({[&] { step_ran = true; }});
+  std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(outcome, StartOutcome::kNoWindow);
+  EXPECT_EQ(exit_code_, 1);
+  EXPECT_EQ(error, "WlanUtility: the main window could not be created; is a display available?\n");
+  EXPECT_FALSE(step_ran) << "no loop ran waiting for input";
+  EXPECT_TRUE(backend_.TopLevelWindows().empty());
+  EXPECT_TRUE(backend_.TrayIcons().empty());
+  EXPECT_TRUE(backend_.Timers().empty());
+  EXPECT_FALSE(gate_.Held("OSTREL\\WlanUtility"));
+
+  // With a display the next start runs as usual and ends with 0.
+  backend_.SetNoDisplay(false);
+  EXPECT_EQ(Run({[&] { step_ran = true; }}), StartOutcome::kRan);
+  EXPECT_TRUE(step_ran);
+  EXPECT_EQ(exit_code_, 0);
+}
+
 }  // namespace
 }  // namespace wlan

@@ -91,7 +91,7 @@ StartOutcome ProgramFixture::Run(std::vector<Step> steps, std::vector<std::strin
       }
     }
   });
-  app.InitInstance();
+  exit_code_ = app.InitInstance();
   backend_.SetIdleHook(nullptr);
   apps_.pop_back();
   return app.Outcome();

@@ -42,7 +42,8 @@ class ProgramFixture : public testing::Test {
   void WriteProgramFile(const std::string& name, const std::string& text);
   std::string ModulePath() const;
 
-  // Starts an instance and runs steps while it runs; returns how the start ended.
+  // Starts an instance and runs steps while it runs; returns how the start ended (its exit code in
+  // exit_code_).
   StartOutcome Run(std::vector<Step> steps, std::vector<std::string> args = {});
   // A second start inside a step, against the same registry, folder, windows and gate.
   StartOutcome SecondStart(std::vector<std::string> args, std::vector<Step> steps = {});
@@ -77,6 +78,7 @@ class ProgramFixture : public testing::Test {
   RecordingShell shell_;
   ProcessInstanceGate gate_;
   HeadlessBackend backend_;
+  int exit_code_ = 0;
 
  private:
   ProgramPorts Ports(std::vector<std::string> args);

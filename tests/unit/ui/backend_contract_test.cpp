@@ -50,6 +50,7 @@ class RecordingBackend final : public UiBackend {
   bool SetForegroundWindow(WindowId window) override { return inner_.SetForegroundWindow(window); }
   bool ShowWindow(WindowId window, int command) override { return inner_.ShowWindow(window, command); }
   bool IsUiThread() const override { return inner_.IsUiThread(); }
+  HeldObjects Held() const override { return inner_.Held(); }
 
   std::vector<CWnd*> created;
   std::vector<CWnd*> destroyed;

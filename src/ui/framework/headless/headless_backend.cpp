@@ -628,6 +628,7 @@ uint32_t HeadlessBackend::TrackPopupMenu(const CMenu& menu, uint32_t, Point at, 
 }
 
 void HeadlessBackend::CreateNative(CWnd& wnd) {
+  if (no_display_ && !wnd.GetParent()) return;
   if (wnd.NativeId() == 0) {
     WindowId id = next_id_++;
     wnd.AttachNative(id);
@@ -637,6 +638,28 @@ void HeadlessBackend::CreateNative(CWnd& wnd) {
   for (CWnd* child : wnd.Children()) {
     if (child->NativeId() == 0) CreateNative(*child);
   }
+}
+
+HeldObjects HeadlessBackend::Held() const {
+  HeldObjects held;
+  held.windows = windows_.size();
+  held.timers = timers_.size();
+  held.posted = posted_.size();
+  held.tray_icons = tray_.size();
+  return held;
+}
+
+void HeadlessBackend::ClearRecords() {
+  {
+    std::lock_guard lock(box_mutex_);
+    // Open boxes are found by their place in the records: while one waits, all stay.
+    if (std::all_of(boxes_.begin(), boxes_.end(),
+                    [](const MessageBoxRecord& box) { return box.answer != 0; }))
+      boxes_.clear();
+  }
+  menus_.clear();
+  input_log_.clear();
+  stalls_.clear();
 }
 
 void HeadlessBackend::Forget(CWnd& wnd) {

@@ -174,6 +174,8 @@ class HeadlessBackend final : public UiBackend {
   // stalls: it is recorded in Stalls() and ends (a dialog with -1, a message box and a menu with 0).
   void SetIdleHook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
   void SetCursorPos(Point at) { cursor_ = at; }
+  // As a system without a display: no top-level window can be made.
+  void SetNoDisplay(bool none) { no_display_ = none; }
   // Message boxes of other threads wait for an answer (an Answer or CloseMessageBox input taken while no box
   // of the user-interface thread is open, the oldest such box first) instead of taking their default button
   // at once. Their threads must take part in the clock: they wait idle.
@@ -219,6 +221,10 @@ class HeadlessBackend final : public UiBackend {
   bool SetForegroundWindow(WindowId window) override;
   bool ShowWindow(WindowId window, int command) override;
   bool IsUiThread() const override { return std::this_thread::get_id() == ui_thread_; }
+  // Windows, timers, posted messages and tray icons; no drawing objects are made here.
+  HeldObjects Held() const override;
+  // Forgets the records of inputs, message boxes, menus and stalls so far, which a long run would pile up.
+  void ClearRecords();
 
  private:
   enum class WaitKind { kTop, kModal, kMessageBox, kMenu };
@@ -281,6 +287,7 @@ class HeadlessBackend final : public UiBackend {
   std::map<std::string, uint32_t> registered_;
   std::function<void()> idle_hook_;
   Point cursor_{100, 100};
+  bool no_display_ = false;
   WindowId foreground_ = 0;
   uint64_t changes_ = 0;
   mutable std::mutex box_mutex_;  // message boxes may come from other threads

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "ui/framework/dialog.h"
 #include "ui/framework/input.h"
@@ -217,6 +218,18 @@ Win32Backend::Impl::Impl() {
   RegisterClassExA(&drawn);
   posted_message = RegisterWindowMessageA("WlanUtility.Framework.Posted");
   show_message = RegisterWindowMessageA("WlanUtility.Framework.ShowWindow");
+  held_message = RegisterWindowMessageA(kHeldMessage);
+}
+
+HeldObjects Win32Backend::Impl::Held() const {
+  HeldObjects held;
+  held.windows = natives.size() + (menu_window ? 1 : 0);
+  held.timers = timers.size();
+  held.posted = posted.size();
+  held.tray_icons = tray.size();
+  held.pictures = pictures.Count();
+  held.gdi_objects = background_brushes.size() + (link_font ? 1 : 0);
+  return held;
 }
 
 Win32Backend::Impl::~Impl() {
@@ -537,6 +550,14 @@ bool Win32Backend::Impl::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     Posted each = *it;
     posted.erase(it);
     if (each.wnd->IsWindow()) each.wnd->SendMessage(each.message, each.wparam, each.lparam);
+    return true;
+  }
+  if (message == held_message && held_message != 0) {
+    HeldObjects held = Held();
+    const size_t counts[] = {held.windows,    held.timers,   held.posted,
+                             held.tray_icons, held.pictures, held.gdi_objects};
+    static_assert(std::size(counts) == static_cast<size_t>(HeldCount::kEnd));
+    result = wparam < std::size(counts) ? static_cast<LRESULT>(counts[wparam]) : -1;
     return true;
   }
   if (message == show_message && show_message != 0) {
@@ -1026,6 +1047,10 @@ void Win32Backend::EndModalLoop(ModalFrame& frame) {
     PostThreadMessageA(impl_->ui_thread, WM_NULL, 0, 0);
   }
 }
+HeldObjects Win32Backend::Held() const {
+  return impl_->Held();
+}
+
 void Win32Backend::Beep() {
   ::MessageBeep(MB_OK);
 }

@@ -12,6 +12,10 @@ namespace wlan {
 // A window property that marks the top-level windows of the framework, for other instances of the program
 // and for tools that look for its windows.
 inline constexpr char kFrameworkWindowProperty[] = "WlanUtility.Framework";
+// A registered message a framework window answers with one count of what its backend holds (wParam: the
+// HeldCount), so a look from outside tells a leak of the program from one of the system.
+inline constexpr char kHeldMessage[] = "WlanUtility.Framework.Held";
+enum class HeldCount { kWindows, kTimers, kPosted, kTrayIcons, kPictures, kGdiObjects, kEnd };
 
 class Win32Backend final : public UiBackend {
  public:
@@ -45,6 +49,7 @@ class Win32Backend final : public UiBackend {
   bool SetForegroundWindow(WindowId window) override;
   bool ShowWindow(WindowId window, int command) override;
   bool IsUiThread() const override;
+  HeldObjects Held() const override;
 
   struct Impl;
 

@@ -131,6 +131,8 @@ struct Win32Backend::Impl {
   HINSTANCE instance = nullptr;
   UINT posted_message = 0;
   UINT show_message = 0;
+  UINT held_message = 0;
+  HeldObjects Held() const;
   std::unordered_map<HWND, Native> natives;
   std::set<std::pair<HWND, UINT_PTR>> timers;
   std::deque<Posted> posted;

@@ -31,6 +31,7 @@ class PictureCache {
   HIMAGELIST ImageList(const ImageListRef& ref);
   // Whether the picture is an icon; false also for an unknown id.
   bool IsIcon(int id) const;
+  size_t Count() const { return icons_.size() + bitmaps_.size() + lists_.size(); }
 
  private:
   const PictureDefinition* Find(int id) const { return source_ ? source_->FindPicture(id) : nullptr; }
