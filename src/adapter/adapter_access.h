@@ -30,8 +30,8 @@ struct AdapterAccess {
   std::atomic<int>& operating_mode;
   Clock& clock;
   SupplicantControl* supplicant = nullptr;  // null while no worker can run (tests, no 802.1X library)
-  // A record application failed and the adapter may still hold some of its values: the live record is given
-  // again until the adapter takes it whole.
+  // The adapter may hold values the live record does not (a record application failed half-way, a live
+  // application was refused a value): the status tick gives the live record again until it is taken whole.
   bool live_record_owed = false;
 
   int Mode() const { return operating_mode.load(); }

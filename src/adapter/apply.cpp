@@ -162,7 +162,7 @@ int ApplyLiveRecord(AdapterAccess& a) {
 
   if (!station) ApplyHideSSID(a, repaired("HideSSID"));
   ApplyWMMQosMode(a, repaired("WMMQosMode"));
-  if (refused == 0) a.live_record_owed = false;
+  a.live_record_owed = refused > 0;
   return 0;
 }
 

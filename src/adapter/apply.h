@@ -6,8 +6,8 @@
 
 namespace wlan {
 
-// Repairs out-of-range live values as it goes; starts the supplicant worker when the settings need it. Once
-// the adapter has taken every value a profile application also gives, the adapter owes nothing.
+// Repairs out-of-range live values as it goes; starts the supplicant worker when the settings need it. Until
+// the adapter has taken every value a profile application also gives, it owes the live record.
 int ApplyLiveRecord(AdapterAccess& a);
 // Applies a record as it stands (its Channel holds the channel number); trims the record's SSID and repairs
 // its key length. All or nothing: when the adapter refuses a setter the live record is put back as it was,

@@ -102,10 +102,11 @@ void CCountrySel::OnSelectionChange() {
   ctx_.ports.clock.SleepMs(kRegionSettleMs);
   int reported = ctx_.Reads().OperationRegionCode();
   if (reported != -1 && ctx_.Lib().SetWL_RegionAndSupportChannel(&ctx_.handle, reported) == -1) {
-    MessageBox("Set Country Error! Please try again.", std::nullopt, kMbOk);
     // The stored country stays the one the adapter last accepted, and the list shows it again; the adapter
-    // and the live region go back to its region, so a later re-application never gives the refused one.
+    // and the live region go back to its region before the message waits for the user, so nothing, a tick or
+    // a later re-application, ever finds the refused one.
     ApplyOperationRegion(access, previous_region);
+    MessageBox("Set Country Error! Please try again.", std::nullopt, kMbOk);
     ShowStoredCountry();
     return;
   }

@@ -243,9 +243,7 @@ void StatusPoll::Tick() {
     if (AdapterAbsentSteps() == TickEnd::kEnd) return;
   }
   if (CoexistenceSteps() == TickEnd::kEnd) return;
-  // A failed profile application whose adapter could not be given the live record back then gets it now;
-  // a radio switched off gets it when switched on again.
-  if (ctx_.Access().live_record_owed && !(Main() && !Main()->RadioOn())) ApplyLiveRecord(ctx_.Access());
+  PayOwedLiveRecord();
   if (ctx_.operating_mode == kAccessPointMode) AccessPointFrames();
   StatusUpdate();
 }
@@ -333,6 +331,29 @@ StatusPoll::TickEnd StatusPoll::CoexistenceSteps() {
   if (Reads().OSVersion() == kOsXp && Reads().ServiceControlState() != desired)
     lib.SetWL_WZCStatus(Handle(), desired);
   return TickEnd::kEnd;
+}
+
+// The live record the adapter was not given whole (a refused value, an adapter that answered nothing) is
+// given again on the next tick, while the adapter is not on the live network: a passing fault is mended at
+// once. Should it be refused again, the next attempt waits 1, 2, 4 ... up to 64 ticks, so an adapter that
+// never takes some value is not made to drop and restart its association every second. A radio switched off
+// gets the record when switched on again.
+void StatusPoll::PayOwedLiveRecord() {
+  AdapterAccess& access = ctx_.Access();
+  if (!access.live_record_owed || (Main() && !Main()->RadioOn())) {
+    owed_wait_ = owed_backoff_ = 0;
+    return;
+  }
+  if (owed_wait_ > 0) {
+    --owed_wait_;
+    return;
+  }
+  std::array<uint8_t, 64> ssid{};
+  const int length = Reads().ConnectState() == 0 ? Reads().SSID(ssid) : -1;
+  if (length >= 0 && SSIDText(ssid, length) == ctx_.store.ReadLiveText(access.Mode(), "SSID")) return;
+  ApplyLiveRecord(access);
+  owed_backoff_ = access.live_record_owed ? std::min(owed_backoff_ == 0 ? 1 : owed_backoff_ * 2, 64) : 0;
+  owed_wait_ = owed_backoff_;
 }
 
 void StatusPoll::AccessPointFrames() {

@@ -129,6 +129,7 @@ class StatusPoll : public DiscoveryEvents, public StatusView {
   TickEnd AdapterPresentSteps();
   TickEnd AdapterAbsentSteps();
   TickEnd CoexistenceSteps();
+  void PayOwedLiveRecord();
   void RefreshCoexistenceState();
   void AccessPointFrames();
   void StatusUpdate();
@@ -158,6 +159,9 @@ class StatusPoll : public DiscoveryEvents, public StatusView {
   int dots_ = 0;
   int coexistence_ = -1;
   int show_on_arrival_ = 0;
+  // Ticks until the owed live record is given again, and the wait after the next refusal.
+  int owed_wait_ = 0;
+  int owed_backoff_ = 0;
   uint32_t previous_tx_ = 0;
   uint32_t previous_rx_ = 0;
   bool tx_sampled_ = false;
