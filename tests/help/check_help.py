@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 # check_help.py CHM TOPICS_TOOL: reads the compiled help file back and checks that it is the file the program
-# opens, holds the topic it opens, every anchor either sheet can ask for exactly once, and every picture and
-# page the topic refers to. The names come from the program (TOPICS_TOOL prints them). The file is unpacked with
+# opens, holds the topic it opens, every anchor either sheet can ask for exactly once, every picture and page
+# the topic refers to, and contents whose entries lead to the topic's sections. The names come from the program (TOPICS_TOOL prints them). The file is unpacked with
 # chmlib's extract_chmLib (Debian's libchm-bin). One line per fault; exit 1 on any.
+import html
 import html.parser
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -66,6 +68,15 @@ def main(chm, tool):
         for reference in sorted(set(topic.references)):
             if not os.path.isfile(os.path.join(out, reference)):
                 faults.append(f"the topic refers to \"{reference}\", which the help file lacks")
+        contents = [n for n in os.listdir(out) if n.lower().endswith(".hhc")]
+        if not contents:
+            faults.append("the help file has no contents")
+        for name in contents:
+            with open(os.path.join(out, name), encoding="utf-8") as f:
+                for local in re.findall(r'<param name="Local" value="([^"]*)">', f.read()):
+                    page, _, anchor = html.unescape(local).partition("#")
+                    if page != topic_name or (anchor and anchor not in topic.anchors):
+                        faults.append(f"the contents entry \"{local}\" leads nowhere in the topic")
     return faults
 
 
