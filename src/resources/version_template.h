@@ -3,6 +3,7 @@
 #pragma once
 
 #include "resources/dialog_label.h"
+#include "resources/product_version.h"
 #include "ui/framework/resources.h"
 
 namespace wlan {
@@ -31,8 +32,8 @@ inline constexpr DialogLabel kVersionLabels[] = {
     {version_ids::kSupportLabel, "IS_Item_Last_Info", "Technical Support:"},
 };
 
-// The utility's version, as string table entry 1 and the program's version resource give it.
-inline constexpr char kUtilityVersionText[] = "3.0.0.12";
+// The utility's version, as string table entry 1 gives it; the program's version resource has the same.
+inline constexpr char kUtilityVersionText[] = WLAN_VERSION_TEXT;
 // The maker's addresses (string table entries 2 and 3 and the links' template texts).
 inline constexpr char kMakerWebAddress[] = "http://www.ostrel.example/";
 inline constexpr char kSupportMailAddress[] = "support@ostrel.example";

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kGeneralPosition = 0;
 constexpr int kEncryptionPosition = 1;
-constexpr std::array<const char*, 3> kAnchors = {"#General", "#Encryption", "#Advanced"};
 
 }  // namespace
 
@@ -32,10 +31,7 @@ bool CMyPropertySheet::OnCommand(WParam wparam, LParam lparam) {
 
 LResult CMyPropertySheet::OnWndMsg(uint32_t message, WParam wparam, LParam lparam) {
   if (message == kWmHelp) {
-    const int page = GetActiveIndex();
-    ShowProgramHelp(
-        ctx_, *this,
-        page >= 0 && page < static_cast<int>(kAnchors.size()) ? kAnchors[static_cast<size_t>(page)] : "");
+    ShowProgramHelp(ctx_, *this, HelpAnchor(kProfileSheetHelpAnchors, GetActiveIndex()));
     return 1;
   }
   return CPropertySheet::OnWndMsg(message, wparam, lparam);

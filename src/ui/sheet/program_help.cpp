@@ -7,10 +7,10 @@
 namespace wlan {
 
 void ShowProgramHelp(AppContext& ctx, CWnd& owner, std::string_view anchor) {
-  std::string target = ReadText(ctx.ports.user, "Software\\OSTREL", "Target").value_or("");
+  std::string target = ReadText(ctx.ports.user, kHelpFolderKey, kHelpFolderValue).value_or("");
   if (target.size() > 255) target.resize(255);
   if (target.empty()) owner.MessageBox("Cannot find Help file", std::nullopt, kMbOk);
-  std::string argument = target + "\\OSTRELR58TMonitor.chm" + "::/Ostrel USB Wireless Card Manager.htm";
+  std::string argument = target + "\\" + kHelpFileName + "::/" + kHelpTopic;
   argument += anchor;
   ctx.ports.shell.Execute(ShellRequest{"open", "hh.exe", argument, kSwShowNormal});
 }

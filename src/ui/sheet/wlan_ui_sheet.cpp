@@ -21,11 +21,6 @@ constexpr int kHelpHeight = 23;
 constexpr int kHelpFromRight = 115;
 constexpr uint32_t kMkLButton = 0x0001;
 
-// Help anchors by page position; the country page has none.
-constexpr std::array<const char*, kSheetPageCount> kHelpAnchors = {
-    "#Status_Page", "#Site_Survey_Page", "#General", "#Encryption",
-    "#Advanced",    "#Host_Information", "",         "#Version_Information"};
-
 }  // namespace
 
 CWlanUISheet::CWlanUISheet(AppContext& context, std::string caption)
@@ -300,9 +295,7 @@ void CWlanUISheet::ApplyRadioChoice() {
 }
 
 void CWlanUISheet::ShowHelp() {
-  int page = GetActiveIndex();
-  ShowProgramHelp(ctx_, *this,
-                  page >= 0 && page < kSheetPageCount ? kHelpAnchors[static_cast<size_t>(page)] : "");
+  ShowProgramHelp(ctx_, *this, HelpAnchor(kMainSheetHelpAnchors, GetActiveIndex()));
 }
 
 void CWlanUISheet::Shutdown() {
