@@ -3,7 +3,7 @@
 ;   SOURCE  the repository (language files, configuration file, product header, demonstration scenario)
 ;   OUT     the folder the installer is written to
 ; Silent use: /S installs the default components; /DEMO adds the demonstration component, /NOLOGON leaves
-; the start at logon out. The uninstaller takes /S and /REMOVESETTINGS (the box on its components page).
+; the start at logon out, /GERMAN chooses the German interface. The uninstaller takes /S and /REMOVESETTINGS (the box on its components page).
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
@@ -134,6 +134,12 @@ Section "-Logon left out"
   ${EndIf}
 SectionEnd
 
+; The interface language is the program's stored choice (LanguageId, 1 English, 2 German); English needs no
+; value, and an upgrade without the choice keeps what the user chose in the program.
+Section /o "Deutsche Oberfläche (German interface)" SecGerman
+  WriteRegDWORD HKCU "${SETTINGS_KEY}" "LanguageId" 2
+SectionEnd
+
 Section /o "Demonstration: simulated adapter and 802.1X libraries" SecDemo
   SetOutPath "$INSTDIR"
   File "${BUILD}/sim/adapter/DUDIVO.dll"
@@ -167,6 +173,7 @@ SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecLogon} "Starts the utility in the notification area when you log on."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecGerman} "Shows the utility in German. Without it the utility is in English; the language can be changed later in the settings it keeps."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecDemo} "Simulated stand-ins for the adapter's and the 802.1X libraries with a made-up radio world, to try the utility without the adapter. Not for use with a real adapter: they replace its libraries."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
@@ -176,6 +183,11 @@ Function .onInit
   ${GetOptions} $R0 "/DEMO" $R1
   ${IfNot} ${Errors}
     !insertmacro SelectSection ${SecDemo}
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/GERMAN" $R1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SecGerman}
   ${EndIf}
   ClearErrors
   ${GetOptions} $R0 "/NOLOGON" $R1
