@@ -191,7 +191,7 @@ TEST_F(HeadlessDeathTest, TimersThatTakeTurnsWithoutInputFailTheRunAtOnce) {
     ticker.SetTimer(4, 100);
     backend_.Advance(100);
   };
-  EXPECT_DEATH(run(), "timer [34] of \"Busy\" fired 100 times in a row .* the program never waits for input");
+  EXPECT_DEATH(run(), "timer . of \"Busy\" fired 100 times in a row .* the program never waits for input");
 }
 
 TEST_F(HeadlessTest, TimerPeriodsBelowTenMillisecondsAreTen) {

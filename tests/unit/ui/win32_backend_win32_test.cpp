@@ -189,8 +189,16 @@ class ScriptedDialog : public CDialog {
   bool repeat_ = false;
 };
 
+// A two-pixel icon of the tests' own: the backend draws what the resources give it.
+constexpr PaletteEntry kTestPalette[] = {{'r', 0xC00000}};
+constexpr std::string_view kTestIconRows[] = {"r ", " r"};
+constexpr PictureDefinition kTestPictures[] = {
+    {.id = 128, .icon = true, .width = 2, .height = 2, .palette = kTestPalette, .rows = kTestIconRows}};
+
 class Win32BackendTest : public ::testing::Test {
  protected:
+  Win32BackendTest() { resources_.AddPictures(kTestPictures); }
+
   void SetUp() override {
     HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     if (!probe) {
@@ -264,7 +272,7 @@ TEST_F(Win32BackendTest, TemplateControlsBecomeNativeControlsWithTheirTexts) {
   MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&edit), 2);
   EXPECT_EQ(edit.left, dialog.GetDlgItem(kEdit)->GetWindowRect().left);
   EXPECT_EQ(edit.right - edit.left, dialog.GetDlgItem(kEdit)->GetWindowRect().Width());
-  // Pictures and the window's icon come from the picture definitions.
+  // Pictures and the window's icon come from the resources' picture definitions.
   EXPECT_NE(SendMessageA(Native(dialog, kPicture), STM_GETIMAGE, IMAGE_ICON, 0), 0);
   dialog.SetIcon(128, true);
   EXPECT_NE(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0), 0);
