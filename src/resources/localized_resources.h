@@ -22,6 +22,8 @@ class LocalizedResources final : public ResourceSource {
   const MenuTemplate* FindMenu(int id) const override;
   std::optional<std::string> FindString(int id) const override;
   std::string Localize(std::string_view text) const override;
+  // Pictures have no language.
+  const PictureDefinition* FindPicture(int id) const override { return base_.FindPicture(id); }
 
  private:
   const ResourceSource& base_;

@@ -102,8 +102,9 @@ class ResourceSource {
   virtual const DialogTemplate* FindDialog(int id) const = 0;
   virtual const MenuTemplate* FindMenu(int id) const = 0;
   virtual std::optional<std::string> FindString(int id) const = 0;
-  // The headless backend only names pictures by id; a source without pictures draws none on Win32.
-  virtual const PictureDefinition* FindPicture(int) const { return nullptr; }
+  // Nullptr for an id the source has no picture of (the headless backend only names pictures by id). Pure, so
+  // a source that wraps another cannot leave the pictures behind.
+  virtual const PictureDefinition* FindPicture(int id) const = 0;
   // A text the program shows that is not a resource (a message box, a text set by code), in the language of
   // the resources.
   virtual std::string Localize(std::string_view text) const { return std::string(text); }

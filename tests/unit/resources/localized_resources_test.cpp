@@ -13,6 +13,7 @@
 #include "resources/encryption_template.h"
 #include "resources/general_template.h"
 #include "resources/localized_resources.h"
+#include "resources/pictures.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/site_survey_template.h"
@@ -117,6 +118,9 @@ TEST(LocalizedResourcesTest, DialogsMenusAndInterfaceStringsComeInTheLanguage) {
             ProgramResources().FindString(encryption_strings::kAuthenticationWithWpa));
   EXPECT_EQ(resources.FindString(res::kStrMakerWeb), std::string(kMakerWebAddress));
   EXPECT_EQ(resources.FindDialog(4999), nullptr);
+  // Pictures have no language: the program's own, whichever the language (the Win32 backend draws from them).
+  for (const PictureDefinition& picture : AllPictures())
+    EXPECT_EQ(resources.FindPicture(picture.id), &picture) << "picture " << picture.id;
   EXPECT_EQ(resources.Localize("Attempt to connect.... \nPlease don't press again."),
             "Verbindungsversuch läuft.... \nBitte nicht erneut drücken.");
 }
