@@ -44,7 +44,8 @@ class AdapterReads {
   // Frames sent and received.
   std::optional<std::pair<uint32_t, uint32_t>> FrameCounts() const {
     uint32_t sent = 0, received = 0;
-    if (!lib_.GetTxRxFrameCount || lib_.GetTxRxFrameCount(&handle_, &sent, &received) != 0) return std::nullopt;
+    if (!lib_.GetTxRxFrameCount || lib_.GetTxRxFrameCount(&handle_, &sent, &received) != 0)
+      return std::nullopt;
     return std::make_pair(sent, received);
   }
   // The channel list into buffer (room for the adapter's list), its length into count; the library's result.
@@ -53,7 +54,8 @@ class AdapterReads {
   }
   std::optional<std::array<uint8_t, 16>> SupportedRates() const {
     std::array<uint8_t, 16> rates{};
-    if (!lib_.QueryWL_SupportedRate || lib_.QueryWL_SupportedRate(&handle_, rates.data()) == -1) return std::nullopt;
+    if (!lib_.QueryWL_SupportedRate || lib_.QueryWL_SupportedRate(&handle_, rates.data()) == -1)
+      return std::nullopt;
     return rates;
   }
 

@@ -624,8 +624,7 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
           Count(a, 2, 2, "expect file NAME exists|absent");
           const std::string& name = a[0].text;
           // A plain name in the program folder: nothing of the script may reach outside it.
-          if (name.empty() || name == "." || name == ".." ||
-              name.find_first_of("/\\:") != std::string::npos)
+          if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
             throw LineError{"expect file takes a plain file name of the program folder"};
           c.text = name;
           if (IsKeyword(a[1], "exists")) {

@@ -250,8 +250,8 @@ TEST_F(ApplyTest, ARefusedChannelFailsOnlyAnAdHocRecord) {
   }
 }
 
-// A refused application whose adapter answers no query at that moment cannot be undone in the adapter at once:
-// the adapter owes the live record until an application of it is taken whole.
+// A refused application whose adapter answers no query at that moment cannot be undone in the adapter at
+// once: the adapter owes the live record until an application of it is taken whole.
 TEST_F(ApplyTest, ARefusedApplicationOwesTheLiveRecordUntilTakenWhole) {
   SetLive("SSID", "Home");
   ProfileSettings record;
@@ -263,7 +263,8 @@ TEST_F(ApplyTest, ARefusedApplicationOwesTheLiveRecordUntilTakenWhole) {
   EXPECT_EQ(ApplyRecord(access_, record), -1);
   EXPECT_TRUE(access_.live_record_owed);
   EXPECT_EQ(Live(kStationMode, "SSID"), "Home");
-  EXPECT_EQ(fake_.calls.back(), "QueryWL_DriverVersion()") << "nothing given to an adapter that does not answer";
+  EXPECT_EQ(fake_.calls.back(), "QueryWL_DriverVersion()")
+      << "nothing given to an adapter that does not answer";
 
   // A refusal of a value a profile also carries keeps the debt; one of a value it does not (WMM) does not.
   struct Refusal {

@@ -679,7 +679,8 @@ void HeadlessBackend::DestroyNative(CWnd& wnd) {
 
 namespace {
 
-// The first control of a window that takes the focus on activation: visible, enabled, a tab stop, depth first.
+// The first control of a window that takes the focus on activation: visible, enabled, a tab stop, depth
+// first.
 CWnd* FirstTabStop(CWnd& wnd) {
   for (CWnd* child : wnd.Children()) {
     if (!child->IsWindow() || !child->HasVisibleStyle() || !child->IsWindowEnabled()) continue;

@@ -35,13 +35,13 @@ TEST(HintLayoutTest, EveryButtonOrKeyPressHidesAHint) {
     bool hides;
   };
   const Case cases[] = {
-      {0x0100, true},  {0x0104, true},  {0x0101, false}, {0x0105, false}, {0x0102, false},  // keys
-      {0x0201, true},  {0x0202, false}, {0x0203, true},  {0x0204, true},  {0x0205, false},  // left, right
-      {0x0206, true},  {0x0207, true},  {0x0208, false}, {0x0209, true},                    // right, middle
-      {0x020B, true},  {0x020C, false}, {0x020D, true},  {0x020E, false}, {0x0200, false},  // x, wheel, move
-      {0x00A1, true},  {0x00A2, false}, {0x00A3, true},  {0x00A4, true},  {0x00A6, true},   // non-client
-      {0x00A7, true},  {0x00A9, true},  {0x00AA, false}, {0x00AB, true},  {0x00AC, false},
-      {0x00AD, true},  {0x00A0, false}, {0x00AE, false}, {0x020A, false}, {0x0113, false},
+      {0x0100, true}, {0x0104, true},  {0x0101, false}, {0x0105, false}, {0x0102, false},  // keys
+      {0x0201, true}, {0x0202, false}, {0x0203, true},  {0x0204, true},  {0x0205, false},  // left, right
+      {0x0206, true}, {0x0207, true},  {0x0208, false}, {0x0209, true},                    // right, middle
+      {0x020B, true}, {0x020C, false}, {0x020D, true},  {0x020E, false}, {0x0200, false},  // x, wheel, move
+      {0x00A1, true}, {0x00A2, false}, {0x00A3, true},  {0x00A4, true},  {0x00A6, true},   // non-client
+      {0x00A7, true}, {0x00A9, true},  {0x00AA, false}, {0x00AB, true},  {0x00AC, false},
+      {0x00AD, true}, {0x00A0, false}, {0x00AE, false}, {0x020A, false}, {0x0113, false},
   };
   for (const Case& c : cases) EXPECT_EQ(HidesHints(c.message), c.hides) << std::hex << c.message;
 }
