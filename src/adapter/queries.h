@@ -34,10 +34,12 @@ class AdapterReads {
   int OSVersion() const { return lib_.KV_GetOSVersion ? lib_.KV_GetOSVersion() : -1; }
   int IsWindows2000() const { return lib_.QueryWL_IsWindows2000 ? lib_.QueryWL_IsWindows2000() : -1; }
 
-  // The SSID's length as the library reports it; its bytes in buffer, which must hold what the library writes
-  // (at most 32 bytes and a terminator).
+  // The SSID's length as the library reports it; its bytes in buffer. The library takes no size: a buffer too
+  // small for what it writes (32 bytes and a terminator) is not handed to it.
+  static constexpr size_t kSSIDBufferBytes = 33;
   int SSID(std::span<uint8_t> buffer) const {
-    return lib_.QueryWL_SSID ? lib_.QueryWL_SSID(&handle_, buffer.data()) : -1;
+    if (!lib_.QueryWL_SSID || buffer.size() < kSSIDBufferBytes) return -1;
+    return lib_.QueryWL_SSID(&handle_, buffer.data());
   }
   std::optional<std::array<uint8_t, 6>> BSSID() const { return Address(lib_.QueryWL_BSSID); }
   std::optional<std::array<uint8_t, 6>> MAC() const { return Address(lib_.GetNICAdapterMAC); }
@@ -48,8 +50,10 @@ class AdapterReads {
       return std::nullopt;
     return std::make_pair(sent, received);
   }
-  // The channel list into buffer (room for the adapter's list), its length into count; the library's result.
+  // The channel list into buffer, its length into count; the library's result. The library is told the
+  // buffer's room, whatever count held.
   int SupportChannels(std::span<uint8_t> buffer, int32_t& count) const {
+    count = static_cast<int32_t>(buffer.size());
     return lib_.QueryWL_SupportChannel ? lib_.QueryWL_SupportChannel(&handle_, buffer.data(), &count) : -1;
   }
   std::optional<std::array<uint8_t, 16>> SupportedRates() const {

@@ -535,6 +535,13 @@ const std::map<std::string, Entry, std::less<>>& Commands() {
   return *table;
 }
 
+// The last word of the existence checks.
+Mode ExistsOrAbsent(const Token& word, const char* usage) {
+  if (IsKeyword(word, "exists")) return Mode::kExists;
+  if (IsKeyword(word, "absent")) return Mode::kAbsent;
+  throw LineError{usage};
+}
+
 const std::map<std::string, Entry, std::less<>>& Expectations() {
   static const auto* table = new std::map<std::string, Entry, std::less<>>{
       {"text",
@@ -610,13 +617,7 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
           Count(a, 2, 2, "expect key PATH exists|absent");
           CheckRegistryPath(a[0]);
           c.text = a[0].text;
-          if (IsKeyword(a[1], "exists")) {
-            c.mode = Mode::kExists;
-          } else if (IsKeyword(a[1], "absent")) {
-            c.mode = Mode::kAbsent;
-          } else {
-            throw LineError{"usage: expect key PATH exists|absent"};
-          }
+          c.mode = ExistsOrAbsent(a[1], "usage: expect key PATH exists|absent");
         }}},
       {"file",
        {Op::kExpectFile,
@@ -627,13 +628,7 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
           if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
             throw LineError{"expect file takes a plain file name of the program folder"};
           c.text = name;
-          if (IsKeyword(a[1], "exists")) {
-            c.mode = Mode::kExists;
-          } else if (IsKeyword(a[1], "absent")) {
-            c.mode = Mode::kAbsent;
-          } else {
-            throw LineError{"usage: expect file NAME exists|absent"};
-          }
+          c.mode = ExistsOrAbsent(a[1], "usage: expect file NAME exists|absent");
         }}},
       {"tray",
        {Op::kExpectTray,

@@ -151,7 +151,7 @@ void CGeneralPage::FillProfileSelection() {
 
 void CGeneralPage::FillChannelList() {
   std::array<uint8_t, kChannelTableSize> buffer{};
-  int32_t count = static_cast<int32_t>(buffer.size());
+  int32_t count = 0;
   const int32_t result = ctx_.Reads().SupportChannels(buffer, count);
   channels_ = ChannelTableFrom(result, buffer, count);
   auto* list = GetDlgItemAs<CComboBox>(kChannel);

@@ -348,7 +348,7 @@ void StatusPoll::PayOwedLiveRecord() {
     --owed_wait_;
     return;
   }
-  std::array<uint8_t, 64> ssid{};
+  std::array<uint8_t, kSSIDBuffer> ssid{};
   const int length = Reads().ConnectState() == 0 ? Reads().SSID(ssid) : -1;
   if (length >= 0 && SSIDText(ssid, length) == ctx_.store.ReadLiveText(access.Mode(), "SSID")) return;
   ApplyLiveRecord(access);

@@ -73,6 +73,12 @@ TEST_F(QueriesTest, RecordQueriesAnswerNothingWhenTheQueryFails) {
   EXPECT_FALSE(none.FrameCounts().has_value());
   EXPECT_EQ(none.SSID(buffer), -1);
   EXPECT_EQ(none.SupportChannels(buffer, count), -1);
+
+  // The SSID query takes no size: a buffer too small for 32 bytes and a terminator never reaches it.
+  std::array<uint8_t, 32> small{};
+  fake_.calls.clear();
+  EXPECT_EQ(reads.SSID(small), -1);
+  EXPECT_TRUE(fake_.calls.empty());
 }
 
 }  // namespace
