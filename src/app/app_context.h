@@ -25,7 +25,7 @@
 #include "security/supplicant_worker.h"
 #include "store/app_profile.h"
 #include "store/profile_store.h"
-#include "ui/framework/ui.h"
+#include "framework/ui.h"
 
 namespace wlan {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/framework/types.h"
+#include "framework/types.h"
 
 namespace wlan {
 

@@ -10,8 +10,8 @@
 #include "platform/registry.h"
 #include "platform/secret_box.h"
 #include "platform/shell.h"
-#include "ui/framework/backend.h"
-#include "ui/framework/resources.h"
+#include "framework/backend.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

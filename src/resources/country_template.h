@@ -1,7 +1,7 @@
 // The country selection page (dialog 253): its controls.
 #pragma once
 
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

@@ -1,7 +1,7 @@
 // The 802.1X settings dialog (dialog 226), opened by the Encryption page's Configuration button.
 #pragma once
 
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "resources/dialog_label.h"
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

@@ -1,7 +1,7 @@
 // The host information page (dialog 137): its controls. Its labels keep their template texts.
 #pragma once
 
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "platform/text_lookup.h"
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

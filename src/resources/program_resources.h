@@ -1,7 +1,7 @@
 // The program's dialog templates, menus and string table.
 #pragma once
 
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

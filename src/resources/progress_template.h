@@ -1,7 +1,7 @@
 // The self-closing progress dialog (dialog 149).
 #pragma once
 
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

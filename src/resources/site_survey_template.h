@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "resources/dialog_label.h"
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

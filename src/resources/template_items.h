@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "resources/dialog_label.h"
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan::templates {
 

@@ -1,7 +1,7 @@
 // The tray icon's menus: 144 with an adapter, 175 without one.
 #pragma once
 
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

@@ -1,7 +1,7 @@
 // The one-time warning for an adapter on a USB 1.1 port (dialog 283).
 #pragma once
 
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

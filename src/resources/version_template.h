@@ -4,7 +4,7 @@
 
 #include "resources/dialog_label.h"
 #include "resources/product_version.h"
-#include "ui/framework/resources.h"
+#include "framework/resources.h"
 
 namespace wlan {
 

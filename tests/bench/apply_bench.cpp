@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "adapter/apply.h"
-#include "platform/posix/memory_registry.h"
-#include "platform/posix/secret_box_posix.h"
+#include "platform/portable/memory_registry.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
 #include "support/temp_dir.h"

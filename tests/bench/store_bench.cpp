@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/posix/memory_registry.h"
-#include "platform/posix/secret_box_posix.h"
+#include "platform/portable/memory_registry.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "store/profile_store.h"
 #include "support/temp_dir.h"
 

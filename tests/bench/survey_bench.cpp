@@ -9,9 +9,9 @@
 
 #include "app/app_context.h"
 #include "platform/instance_gate.h"
-#include "platform/posix/memory_registry.h"
-#include "platform/posix/profile_file_posix.h"
-#include "platform/posix/secret_box_posix.h"
+#include "platform/portable/memory_registry.h"
+#include "platform/portable/portable_profile_file.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/shell.h"
 #include "platform/virtual_clock.h"
 #ifdef _WIN32
@@ -22,7 +22,7 @@
 #include "resources/program_resources.h"
 #include "support/scan_builder.h"
 #include "support/temp_dir.h"
-#include "ui/framework/headless/headless_backend.h"
+#include "framework/headless/headless_backend.h"
 #include "ui/pages/site_survey_page.h"
 
 namespace wlan {

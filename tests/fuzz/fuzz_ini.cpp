@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/profile_file_posix.h"
+#include "platform/portable/portable_profile_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "app/language_table.h"
 #include "app/program_config.h"
-#include "platform/posix/profile_file_posix.h"
+#include "platform/portable/portable_profile_file.h"
 
 namespace {
 

@@ -54,7 +54,7 @@
 #include <iterator>
 #include <string>
 
-#include "ui/framework/win32/win32_backend.h"
+#include "framework/win32/win32_backend.h"
 
 namespace {
 

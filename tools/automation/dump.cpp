@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "platform/posix/memory_registry.h"
+#include "platform/portable/memory_registry.h"
 #include "platform/shell.h"
-#include "ui/framework/controls.h"
-#include "ui/framework/headless/headless_backend.h"
-#include "ui/framework/property_sheet.h"
-#include "ui/framework/ui.h"
-#include "ui/framework/window_dump.h"
+#include "framework/controls.h"
+#include "framework/headless/headless_backend.h"
+#include "framework/property_sheet.h"
+#include "framework/ui.h"
+#include "framework/window_dump.h"
 
 namespace wlan::automation {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "dump.h"
 #include "sim_control_util.h"
-#include "ui/framework/controls.h"
-#include "ui/framework/property_sheet.h"
-#include "ui/framework/window_dump.h"
+#include "framework/controls.h"
+#include "framework/property_sheet.h"
+#include "framework/window_dump.h"
 
 namespace wlan::automation {
 namespace {

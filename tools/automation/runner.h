@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "platform/instance_gate.h"
-#include "platform/posix/memory_registry.h"
-#include "platform/posix/profile_file_posix.h"
-#include "platform/posix/secret_box_posix.h"
+#include "platform/portable/memory_registry.h"
+#include "platform/portable/portable_profile_file.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/shell.h"
 #include "platform/virtual_clock.h"
 #include "script.h"
 #include "sim_library.h"
-#include "ui/framework/headless/headless_backend.h"
+#include "framework/headless/headless_backend.h"
 
 namespace wlan::automation {
 

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "platform/ascii_text.h"
-#include "ui/framework/types.h"
+#include "framework/types.h"
 
 namespace wlan::automation {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/posix/profile_file_posix.h"
+#include "platform/portable/portable_profile_file.h"
 
 namespace wlan {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/win32/shell_win32.h"
 #include "resources/program_resources.h"
 #include "startup/wlan_ui_app.h"
-#include "ui/framework/win32/win32_backend.h"
+#include "framework/win32/win32_backend.h"
 
 namespace {
 

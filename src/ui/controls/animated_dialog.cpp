@@ -1,6 +1,6 @@
 #include "ui/controls/animated_dialog.h"
 
-#include "ui/framework/ui.h"
+#include "framework/ui.h"
 
 namespace wlan {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "ui/framework/dialog.h"
+#include "framework/dialog.h"
 
 namespace wlan {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/framework/controls.h"
+#include "framework/controls.h"
 
 namespace wlan {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "resources/progress_template.h"
-#include "ui/framework/dialog.h"
+#include "framework/dialog.h"
 
 namespace wlan {
 

@@ -5,7 +5,7 @@
 
 #include "adapter/adapter_access.h"
 #include "app/main_window.h"
-#include "ui/framework/controls.h"
+#include "framework/controls.h"
 
 namespace wlan {
 namespace {

@@ -6,7 +6,7 @@
 #include "adapter/apply.h"
 #include "app/main_window.h"
 #include "resources/site_survey_template.h"
-#include "ui/framework/menu.h"
+#include "framework/menu.h"
 
 namespace wlan {
 namespace {

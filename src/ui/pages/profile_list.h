@@ -11,7 +11,7 @@
 
 #include "app/app_context.h"
 #include "survey/scan_buffer.h"
-#include "ui/framework/controls.h"
+#include "framework/controls.h"
 
 namespace wlan {
 

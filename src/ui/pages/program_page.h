@@ -9,7 +9,7 @@
 #include "app/app_context.h"
 #include "resources/dialog_label.h"
 #include "survey/scan_buffer.h"
-#include "ui/framework/property_sheet.h"
+#include "framework/property_sheet.h"
 
 namespace wlan {
 

@@ -9,7 +9,7 @@
 #include "resources/resource_ids.h"
 #include "resources/site_survey_template.h"
 #include "survey/scan_session.h"
-#include "ui/framework/controls.h"
+#include "framework/controls.h"
 #include "ui/pages/profile_list.h"
 #include "ui/pages/program_page.h"
 

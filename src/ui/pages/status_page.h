@@ -7,7 +7,7 @@
 
 #include "resources/resource_ids.h"
 #include "resources/status_template.h"
-#include "ui/framework/controls.h"
+#include "framework/controls.h"
 #include "ui/pages/program_page.h"
 #include "ui/pages/status_poll.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/app_context.h"
 #include "resources/usb_warning_template.h"
-#include "ui/framework/dialog.h"
+#include "framework/dialog.h"
 
 namespace wlan {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/framework/ui.h"
+#include "framework/ui.h"
 
 namespace wlan {
 

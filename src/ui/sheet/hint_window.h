@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/framework/wnd.h"
+#include "framework/wnd.h"
 
 namespace wlan {
 

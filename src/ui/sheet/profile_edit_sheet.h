@@ -6,7 +6,7 @@
 
 #include "app/app_context.h"
 #include "survey/scan_buffer.h"
-#include "ui/framework/property_sheet.h"
+#include "framework/property_sheet.h"
 #include "ui/pages/encryption_page.h"
 #include "ui/pages/general_page.h"
 

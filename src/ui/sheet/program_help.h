@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/app_context.h"
-#include "ui/framework/wnd.h"
+#include "framework/wnd.h"
 
 namespace wlan {
 

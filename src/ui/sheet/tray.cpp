@@ -2,7 +2,7 @@
 #include "adapter/apply.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_commands.h"
-#include "ui/framework/menu.h"
+#include "framework/menu.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 
 namespace wlan {

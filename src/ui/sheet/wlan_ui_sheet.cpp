@@ -3,7 +3,7 @@
 #include "adapter/apply.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_commands.h"
-#include "ui/framework/menu.h"
+#include "framework/menu.h"
 #include "ui/pages/sheet_pages.h"
 #include "ui/sheet/hint_window.h"
 #include "ui/sheet/profile_edit_sheet.h"

@@ -9,8 +9,8 @@
 
 #include "app/app_context.h"
 #include "app/main_window.h"
-#include "ui/framework/controls.h"
-#include "ui/framework/tree_prop_sheet.h"
+#include "framework/controls.h"
+#include "framework/tree_prop_sheet.h"
 
 namespace wlan {
 

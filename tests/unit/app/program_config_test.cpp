@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/profile_file_posix.h"
+#include "platform/portable/portable_profile_file.h"
 #include "support/temp_dir.h"
 
 namespace wlan {

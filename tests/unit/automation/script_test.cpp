@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "script.h"
-#include "ui/framework/types.h"
+#include "framework/types.h"
 
 namespace wlan::automation {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "runner.h"
 #include "support/sim_libraries.h"
-#include "ui/framework/controls.h"
-#include "ui/framework/menu.h"
-#include "ui/framework/property_sheet.h"
-#include "ui/framework/ui.h"
+#include "framework/controls.h"
+#include "framework/menu.h"
+#include "framework/property_sheet.h"
+#include "framework/ui.h"
 
 namespace wlan::automation::test_program {
 

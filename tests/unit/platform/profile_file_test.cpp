@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/posix/profile_file_posix.h"
+#include "platform/portable/portable_profile_file.h"
 #include "support/temp_dir.h"
 #ifdef _WIN32
 #include "platform/win32/profile_file_win32.h"

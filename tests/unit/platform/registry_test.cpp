@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/memory_registry.h"
+#include "platform/portable/memory_registry.h"
 #include "platform/registry.h"
 #ifdef _WIN32
 #include "platform/win32/registry_win32.h"

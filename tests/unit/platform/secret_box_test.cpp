@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/base64.h"
-#include "platform/posix/secret_box_posix.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/secret_box.h"
 #include "support/temp_dir.h"
 #ifdef _WIN32

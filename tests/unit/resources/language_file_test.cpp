@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/language_table.h"
-#include "platform/posix/profile_file_posix.h"
+#include "platform/portable/portable_profile_file.h"
 #include "resources/ui_texts.h"
 #include "ui/pages/country_page.h"
 

@@ -7,8 +7,8 @@
 
 #include "adapter/apply.h"
 #include "adapter/discovery.h"
-#include "platform/posix/memory_registry.h"
-#include "platform/posix/secret_box_posix.h"
+#include "platform/portable/memory_registry.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/virtual_clock.h"
 #include "security/supplicant_worker.h"
 #include "sim_control_util.h"

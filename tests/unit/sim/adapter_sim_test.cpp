@@ -18,7 +18,7 @@
 #include "adapter/adapter_library.h"
 #include "platform/gcrypt_init.h"
 #include "platform/little_endian.h"
-#include "platform/posix/memory_registry.h"
+#include "platform/portable/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
 #include "sim_control_util.h"

@@ -6,8 +6,8 @@
 #include <climits>
 #include <vector>
 
-#include "platform/posix/memory_registry.h"
-#include "platform/posix/secret_box_posix.h"
+#include "platform/portable/memory_registry.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "store/hex_text.h"
 #include "support/temp_dir.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "adapter/adapter_access.h"
-#include "platform/posix/memory_registry.h"
-#include "platform/posix/secret_box_posix.h"
+#include "platform/portable/memory_registry.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/virtual_clock.h"
 #include "support/fake_adapter.h"
 #include "support/temp_dir.h"

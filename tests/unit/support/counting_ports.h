@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/profile_file_posix.h"
+#include "platform/portable/portable_profile_file.h"
 #include "platform/registry.h"
 
 namespace wlan::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language_table.h"
-#include "platform/posix/profile_file_posix.h"
+#include "platform/portable/portable_profile_file.h"
 #include "support/adapter_fixture.h"
 #include "support/scan_builder.h"
 

@@ -4,9 +4,9 @@
 
 #include "resources/program_resources.h"
 #include "ui/controls/progress_dialog.h"
-#include "ui/framework/controls.h"
-#include "ui/framework/headless/headless_backend.h"
-#include "ui/framework/ui.h"
+#include "framework/controls.h"
+#include "framework/headless/headless_backend.h"
+#include "framework/ui.h"
 
 namespace wlan {
 namespace {

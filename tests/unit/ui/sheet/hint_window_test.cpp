@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/ui_fixture.h"
+#include "framework/ui_fixture.h"
 
 namespace wlan {
 namespace {

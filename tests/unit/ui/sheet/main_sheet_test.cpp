@@ -8,7 +8,7 @@
 #include "resources/resource_ids.h"
 #include "resources/tray_commands.h"
 #include "support/program_fixture.h"
-#include "ui/framework/menu.h"
+#include "framework/menu.h"
 
 namespace wlan {
 namespace {
