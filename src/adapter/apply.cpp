@@ -56,7 +56,7 @@ void StartWorker(AdapterAccess& a, int authentication_mode, int wep_status, int 
 
 void ApplyStationRates(AdapterAccess& a) {
   std::array<uint8_t, kRateSetBytes> rates{};
-  const std::string text = Trimmed(a.store.ReadLiveText(kStationMode, "DesiredRate"));
+  const std::string text = Trimmed(a.store.ReadLive(kStationMode, stored::kDesiredRate));
   if (!text.empty()) {
     HexTextToBytes(text, rates);
     if (std::count(rates.begin(), rates.end(), uint8_t{0}) <= 1) {
@@ -88,11 +88,9 @@ std::array<uint8_t, 32> ThrowAwaySSID(uint32_t seed) {
 int ApplyLiveRecord(AdapterAccess& a) {
   const int mode = a.Mode();
   const bool station = mode == kStationMode;
-  auto live = [&](std::string_view name) { return a.store.ReadLiveInt(name); };
+  auto live = [&](IntegerValue value) { return a.store.ReadLive(value); };
   // A stored value as the adapter may take it, repaired where it lies outside its range.
-  auto repaired = [&](std::string_view name) {
-    return StoredValueNamed(name).RepairedForApply(mode, live(name));
-  };
+  auto repaired = [&](IntegerValue value) { return Describe(value).RepairedForApply(mode, live(value)); };
 
   // Refusals of the values a profile application also gives: while any remains, a debt of a failed
   // application is not paid.
@@ -101,16 +99,16 @@ int ApplyLiveRecord(AdapterAccess& a) {
 
   int network_type = 1;
   if (station) {
-    network_type = repaired("NetworkType");
+    network_type = repaired(stored::kNetworkType);
     counted(ApplyNetworkType(a, network_type));
   }
-  counted(ApplyAuthenticationMode(a, repaired("AuthenticationMode")));
+  counted(ApplyAuthenticationMode(a, repaired(stored::kAuthenticationMode)));
   // An infrastructure station takes the network's channel.
-  if (!station || network_type != 1) ApplyChannel(a, repaired("Channel"));
+  if (!station || network_type != 1) ApplyChannel(a, repaired(stored::kChannel));
 
-  int key_bits = repaired("WEPKeyLength");
+  int key_bits = repaired(stored::kWEPKeyLength);
   const int key_class = ClassOfBits(key_bits);
-  const int default_key = repaired("WEPDefaultKeyId");
+  const int default_key = repaired(stored::kWEPDefaultKeyId);
   std::array<uint8_t, kMaxKeyBytes> key{};
   for (int length_class = 0; length_class < 3; ++length_class) {
     const int bits = static_cast<int>(8 * KeyBytesOfClass(length_class) + 24);
@@ -121,35 +119,37 @@ int ApplyLiveRecord(AdapterAccess& a) {
       if (transmit_key) counted(result);
     }
   }
-  a.store.WriteLiveInt(mode, "WEPDefaultKeyId", default_key);
-  a.store.WriteLiveInt(mode, "WEPKeyLength", key_bits);
-  counted(ApplyWEPStatus(a, repaired("WEPStatus")));
+  a.store.WriteLive(mode, stored::kWEPDefaultKeyId, default_key);
+  a.store.WriteLive(mode, stored::kWEPKeyLength, key_bits);
+  counted(ApplyWEPStatus(a, repaired(stored::kWEPStatus)));
 
   if (!station) {
     std::array<uint8_t, kMacFilterEntries * kMacFilterEntryBytes> list{};
     for (size_t i = 0; i < kMacFilterEntries; ++i) {
       std::span<uint8_t> entry(list.data() + i * kMacFilterEntryBytes, kMacFilterEntryBytes);
-      HexTextToBytes(a.store.ReadLiveText(mode, "MACFilterAddr" + std::to_string(i)), entry.subspan(1));
+      HexTextToBytes(a.store.ReadLiveNamed(mode, NumberedValueName(ValueId::kMACFilterAddr, i)),
+                     entry.subspan(1));
       entry[0] = std::any_of(entry.begin() + 1, entry.end(), [](uint8_t b) { return b != 0; }) ? 1 : 0;
     }
     ApplyMACFilterList(a, list);
-    ApplyMACFilterMode(a, repaired("MACFilterMode"));
-    ApplyTxPowerLevel(a, repaired("TxPowerLevel"));
+    ApplyMACFilterMode(a, repaired(stored::kMACFilterMode));
+    ApplyTxPowerLevel(a, repaired(stored::kTxPowerLevel));
   }
-  counted(ApplyPreambleMode(a, repaired("PreambleMode")));
-  counted(ApplyFragmentationThreshold(a, repaired("FragmentationThreshold")));
-  counted(ApplyRTSThreshold(a, repaired("RTSThreshold")));
-  if (station) counted(ApplyPowerSaveMode(a, repaired("PowerSaveMode")));
-  ApplyMultiDomainCapability(a, repaired("MultiDomainCapability"));
-  ApplyOperationRegion(a, repaired("OperationRegion"));
+  counted(ApplyPreambleMode(a, repaired(stored::kPreambleMode)));
+  counted(ApplyFragmentationThreshold(a, repaired(stored::kFragmentationThreshold)));
+  counted(ApplyRTSThreshold(a, repaired(stored::kRTSThreshold)));
+  if (station) counted(ApplyPowerSaveMode(a, repaired(stored::kPowerSaveMode)));
+  ApplyMultiDomainCapability(a, repaired(stored::kMultiDomainCapability));
+  ApplyOperationRegion(a, repaired(stored::kOperationRegion));
   if (a.lib.QueryWL_OperationRegionCode) ApplyRegionChannels(a, a.lib.QueryWL_OperationRegionCode(&a.handle));
 
   if (station) {
     ApplyStationRates(a);
-    StartWorker(a, live("AuthenticationMode"), live("WEPStatus"), live("Dot1xRC4WEP"), 1000);
+    StartWorker(a, live(stored::kAuthenticationMode), live(stored::kWEPStatus), live(stored::kDot1xRC4WEP),
+                1000);
   }
 
-  std::string ssid = a.store.ReadLiveText(mode, "SSID");
+  std::string ssid = a.store.ReadLive(mode, stored::kSSID);
   if (station && a.lib.SetWL_SSID) {
     // Drops any current association before the real SSID is given. Not recorded: the worker, already
     // running, reads the live SSID to rejoin and must never find (and keep re-applying) the throw-away one.
@@ -160,8 +160,8 @@ int ApplyLiveRecord(AdapterAccess& a) {
   if (!station && ssid.empty()) ssid = "WLAN_AP";
   counted(ApplySSID(a, Bytes(ssid)));
 
-  if (!station) ApplyHideSSID(a, repaired("HideSSID"));
-  ApplyWMMQosMode(a, repaired("WMMQosMode"));
+  if (!station) ApplyHideSSID(a, repaired(stored::kHideSSID));
+  ApplyWMMQosMode(a, repaired(stored::kWMMQosMode));
   a.live_record_owed = refused > 0;
   return 0;
 }
@@ -176,7 +176,7 @@ void ResetLiveWEPKeys(AdapterAccess& a) {
   const int mode = a.Mode();
   for (int bits : {64, 128, 256}) {
     for (int index = 0; index < 4; ++index)
-      a.store.WriteLiveText(mode, WEPKeyValueName(bits, index), PlaceholderKeyText(bits));
+      a.store.WriteLiveNamed(mode, WEPKeyValueName(bits, index), PlaceholderKeyText(bits));
   }
 }
 
@@ -204,7 +204,7 @@ std::vector<std::pair<std::string, std::string>> LiveValuesOfRecord(AdapterAcces
   }
   std::vector<std::pair<std::string, std::string>> values;
   for (std::string& name : names) {
-    std::string text = a.store.ReadLiveText(mode, name);
+    std::string text = a.store.ReadLiveNamed(mode, name);
     values.emplace_back(std::move(name), std::move(text));
   }
   return values;
@@ -212,7 +212,7 @@ std::vector<std::pair<std::string, std::string>> LiveValuesOfRecord(AdapterAcces
 
 void RestoreLiveValues(AdapterAccess& a, int mode, std::vector<std::pair<std::string, std::string>>& values) {
   for (auto& [name, text] : values) {
-    if (a.store.ReadLiveText(mode, name) != text) a.store.WriteLiveText(mode, name, text);
+    if (a.store.ReadLiveNamed(mode, name) != text) a.store.WriteLiveNamed(mode, name, text);
     std::fill(text.begin(), text.end(), '\0');  // keys and passphrases among them
   }
 }
@@ -221,17 +221,17 @@ void RestoreLiveValues(AdapterAccess& a, int mode, std::vector<std::pair<std::st
 bool ApplyRecordSetters(AdapterAccess& a, ProfileSettings& r, RecordApplication how) {
   // A value a profile lacks (another tool wrote it) or holds out of range is repaired as the live record's
   // would be, rather than refused by the adapter and the whole profile with it.
-  auto repair = [&](std::string_view name, int& value) {
-    value = StoredValueNamed(name).RepairedForApply(a.Mode(), value);
+  auto repair = [&](IntegerValue stored_as, int& value) {
+    value = Describe(stored_as).RepairedForApply(a.Mode(), value);
   };
-  repair("PowerSaveMode", r.PowerSaveMode);
-  repair("FragmentationThreshold", r.FragmentationThreshold);
-  repair("RTSThreshold", r.RTSThreshold);
-  repair("PreambleMode", r.PreambleMode);
-  repair("AuthenticationMode", r.AuthenticationMode);
-  repair("WEPStatus", r.WEPStatus);
-  repair("Channel", r.Channel);
-  repair("NetworkType", r.NetworkType);
+  repair(stored::kPowerSaveMode, r.PowerSaveMode);
+  repair(stored::kFragmentationThreshold, r.FragmentationThreshold);
+  repair(stored::kRTSThreshold, r.RTSThreshold);
+  repair(stored::kPreambleMode, r.PreambleMode);
+  repair(stored::kAuthenticationMode, r.AuthenticationMode);
+  repair(stored::kWEPStatus, r.WEPStatus);
+  repair(stored::kChannel, r.Channel);
+  repair(stored::kNetworkType, r.NetworkType);
   if (ApplyPowerSaveMode(a, r.PowerSaveMode) != 0 ||
       ApplyFragmentationThreshold(a, r.FragmentationThreshold) != 0 ||
       ApplyRTSThreshold(a, r.RTSThreshold) != 0 || ApplyPreambleMode(a, r.PreambleMode) != 0 ||
@@ -293,14 +293,14 @@ static int ApplyRecordWith(AdapterAccess& a, ProfileSettings& r, RecordApplicati
   }
   for (auto& value : before) std::fill(value.second.begin(), value.second.end(), '\0');
   RecordKeyFormat(a, r.RadioHexString);
-  a.store.WriteLiveInt(mode, "Dot1xProtocol", r.Dot1xProtocol);
-  a.store.WriteLiveText(mode, "Dot1xPassphrase", r.Dot1xPassphrase);
-  a.store.WriteLiveInt(mode, "Dot1xPassphraseFormat", r.Dot1xPassphraseFormat);
-  a.store.WriteLiveText(mode, "Dot1xUsername", r.Dot1xUsername);
-  a.store.WriteLiveText(mode, "Dot1xPassword", r.Dot1xPassword);
-  a.store.WriteLiveText(mode, "Dot1xCertSubject", r.Dot1xCertSubject);
-  a.store.WriteLiveText(mode, "Dot1xCertIssuer", r.Dot1xCertIssuer);
-  a.store.WriteLiveInt(mode, "Dot1xRC4WEP", r.Dot1xRC4WEP);
+  a.store.WriteLive(mode, stored::kDot1xProtocol, r.Dot1xProtocol);
+  a.store.WriteLive(mode, stored::kDot1xPassphrase, r.Dot1xPassphrase);
+  a.store.WriteLive(mode, stored::kDot1xPassphraseFormat, r.Dot1xPassphraseFormat);
+  a.store.WriteLive(mode, stored::kDot1xUsername, r.Dot1xUsername);
+  a.store.WriteLive(mode, stored::kDot1xPassword, r.Dot1xPassword);
+  a.store.WriteLive(mode, stored::kDot1xCertSubject, r.Dot1xCertSubject);
+  a.store.WriteLive(mode, stored::kDot1xCertIssuer, r.Dot1xCertIssuer);
+  a.store.WriteLive(mode, stored::kDot1xRC4WEP, r.Dot1xRC4WEP);
   if (how != RecordApplication::kQuickConnect) {
     StartWorker(a, r.AuthenticationMode, r.WEPStatus, r.Dot1xRC4WEP, 0);
   } else if (a.supplicant && QuickConnectNeedsSupplicant(r.AuthenticationMode, r.Dot1xRC4WEP)) {
@@ -328,10 +328,10 @@ int ApplyQuickConnectRecord(AdapterAccess& a, ProfileSettings& r) {
 
 void ApplyLiveWEPKeys(AdapterAccess& a, bool enable, int key_index) {
   if (key_index == -1) {
-    key_index = a.store.ReadLiveInt("WEPDefaultKeyId");
+    key_index = a.store.ReadLive(stored::kWEPDefaultKeyId);
     if (key_index == -1) key_index = 0;  // nothing stored
   }
-  int bits = a.store.ReadLiveInt("WEPKeyLength");
+  int bits = a.store.ReadLive(stored::kWEPKeyLength);
   const int length_class = ClassOfBits(bits);
   std::array<uint8_t, kMaxKeyBytes> key{};
   for (int index = 0; index < 4; ++index) {

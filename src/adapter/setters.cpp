@@ -10,9 +10,9 @@ namespace {
 
 using IntSetter = int32_t(WLAN_CDECL*)(AdapterHandle*, int32_t);
 
-int ApplyInt(AdapterAccess& a, IntSetter call, std::string_view value_name, int value) {
+int ApplyInt(AdapterAccess& a, IntSetter call, IntegerValue stored_as, int value) {
   if (!call || call(&a.handle, value) != 0) return -1;
-  a.store.WriteLiveInt(a.Mode(), value_name, value);
+  a.store.WriteLive(a.Mode(), stored_as, value);
   return 0;
 }
 
@@ -36,54 +36,54 @@ constexpr Region kRegions[] = {{0x00, 0x0000}, {0x10, 0x07FF}, {0x20, 0x07FF}, {
 }  // namespace
 
 int ApplyHideSSID(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWLAP_HideSSIDState, "HideSSID", v);
+  return ApplyInt(a, a.lib.SetWLAP_HideSSIDState, stored::kHideSSID, v);
 }
 int ApplyChannel(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_Channel, "Channel", v);
+  return ApplyInt(a, a.lib.SetWL_Channel, stored::kChannel, v);
 }
 int ApplyNetworkType(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_NetworkType, "NetworkType", v);
+  return ApplyInt(a, a.lib.SetWL_NetworkType, stored::kNetworkType, v);
 }
 int ApplyWEPStatus(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_WEPStatus, "WEPStatus", v);
+  return ApplyInt(a, a.lib.SetWL_WEPStatus, stored::kWEPStatus, v);
 }
 int ApplyAuthenticationMode(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_AuthenticationMode, "AuthenticationMode", v);
+  return ApplyInt(a, a.lib.SetWL_AuthenticationMode, stored::kAuthenticationMode, v);
 }
 int ApplyPowerSaveMode(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_PSMode, "PowerSaveMode", v);
+  return ApplyInt(a, a.lib.SetWL_PSMode, stored::kPowerSaveMode, v);
 }
 int ApplyFragmentationThreshold(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_FragmentationThreshold, "FragmentationThreshold", v);
+  return ApplyInt(a, a.lib.SetWL_FragmentationThreshold, stored::kFragmentationThreshold, v);
 }
 int ApplyRTSThreshold(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_RTS_CTS_Threshold, "RTSThreshold", v);
+  return ApplyInt(a, a.lib.SetWL_RTS_CTS_Threshold, stored::kRTSThreshold, v);
 }
 int ApplyPreambleMode(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_PreambleMode, "PreambleMode", v);
+  return ApplyInt(a, a.lib.SetWL_PreambleMode, stored::kPreambleMode, v);
 }
 int ApplyTxPowerLevel(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWLAP_TxPowerLevel, "TxPowerLevel", v);
+  return ApplyInt(a, a.lib.SetWLAP_TxPowerLevel, stored::kTxPowerLevel, v);
 }
 int ApplyMACFilterMode(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWLAP_FilterMode, "MACFilterMode", v);
+  return ApplyInt(a, a.lib.SetWLAP_FilterMode, stored::kMACFilterMode, v);
 }
 int ApplyMultiDomainCapability(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_MultiDomainCapability, "MultiDomainCapability", v);
+  return ApplyInt(a, a.lib.SetWL_MultiDomainCapability, stored::kMultiDomainCapability, v);
 }
 int ApplyWMMQosMode(AdapterAccess& a, int v) {
-  return ApplyInt(a, a.lib.SetWL_KVWMMQosMode, "WMMQosMode", v);
+  return ApplyInt(a, a.lib.SetWL_KVWMMQosMode, stored::kWMMQosMode, v);
 }
 
 int ApplyOperationRegion(AdapterAccess& a, int value) {
   if (!a.lib.SetWL_OperationRegionCode || a.lib.SetWL_OperationRegionCode(&a.handle, value) != 0) return -1;
-  a.store.WriteLiveInt(kStationMode, "OperationRegion", value);
-  a.store.WriteLiveInt(kAccessPointMode, "OperationRegion", value);
+  a.store.WriteLive(kStationMode, stored::kOperationRegion, value);
+  a.store.WriteLive(kAccessPointMode, stored::kOperationRegion, value);
   return 0;
 }
 
 int RecordKeyFormat(AdapterAccess& a, int value) {
-  a.store.WriteLiveInt(a.Mode(), "RadioHexString", value);
+  a.store.WriteLive(a.Mode(), stored::kRadioHexString, value);
   return 0;
 }
 
@@ -92,13 +92,13 @@ int ApplySSID(AdapterAccess& a, std::span<const uint8_t> ssid) {
   if (!a.lib.SetWL_SSID || a.lib.SetWL_SSID(&a.handle, ssid.data(), static_cast<int32_t>(ssid.size())) != 0)
     return -1;
   auto end = std::find(ssid.begin(), ssid.end(), uint8_t{0});
-  a.store.WriteLiveText(a.Mode(), "SSID", std::string(ssid.begin(), end));
+  a.store.WriteLive(a.Mode(), stored::kSSID, std::string(ssid.begin(), end));
   return 0;
 }
 
 int ApplyDesiredRate(AdapterAccess& a, std::span<const uint8_t, kRateSetBytes> rates) {
   if (!a.lib.SetWL_DesiredRate || a.lib.SetWL_DesiredRate(&a.handle, rates.data()) != 0) return -1;
-  a.store.WriteLiveText(a.Mode(), "DesiredRate", BytesToHexText(rates, true));
+  a.store.WriteLive(a.Mode(), stored::kDesiredRate, BytesToHexText(rates, true));
   return 0;
 }
 
@@ -124,11 +124,11 @@ int ApplyWEPKey(AdapterAccess& a, int index, int length_class, bool is_default,
     return -1;
   const int bits = static_cast<int>(8 * size + 24);
   const int mode = a.Mode();
-  a.store.WriteLiveText(mode, WEPKeyValueName(bits, index),
-                        BytesToHexText(std::span<const uint8_t>(bytes.data(), size), true));
+  a.store.WriteLiveNamed(mode, WEPKeyValueName(bits, index),
+                         BytesToHexText(std::span<const uint8_t>(bytes.data(), size), true));
   if (is_default) {
-    a.store.WriteLiveInt(mode, "WEPKeyLength", bits);
-    a.store.WriteLiveInt(mode, "WEPDefaultKeyId", index);
+    a.store.WriteLive(mode, stored::kWEPKeyLength, bits);
+    a.store.WriteLive(mode, stored::kWEPDefaultKeyId, index);
   }
   return 0;
 }
@@ -140,7 +140,8 @@ int ApplyMACFilterList(AdapterAccess& a,
     return -1;
   for (size_t i = 0; i < kMacFilterEntries; ++i) {
     auto address = list.subspan(i * kMacFilterEntryBytes + 1, 6);
-    a.store.WriteLiveText(a.Mode(), "MACFilterAddr" + std::to_string(i), BytesToHexText(address, true));
+    a.store.WriteLiveNamed(a.Mode(), NumberedValueName(ValueId::kMACFilterAddr, i),
+                           BytesToHexText(address, true));
   }
   return 0;
 }
@@ -162,7 +163,7 @@ int SendVendorCommand80(AdapterAccess& a) {
 
 int ApplyTxPowerCommand(AdapterAccess& a, int level) {
   if (SendTxPowerCommand(a, level) != 0) return -1;
-  a.store.WriteLiveInt(a.Mode(), "TxPowerLevel", level);
+  a.store.WriteLive(a.Mode(), stored::kTxPowerLevel, level);
   return 0;
 }
 

@@ -86,7 +86,7 @@ void AppContext::ReloadProfileTable() {
   for (size_t i = 0; found == 0 && i < profile_table.size(); ++i) {
     ProfileTableEntry& entry = profile_table[i];
     entry.name = name.substr(0, kMaxProfileNameLength);
-    entry.ssid = store.ReadNamedProfileText(name, "SSID").substr(0, kMaxSSIDLength);
+    entry.ssid = store.ReadNamedProfile(name, stored::kSSID).substr(0, kMaxSSIDLength);
     found = store.NextProfile(name);
   }
 }

@@ -102,9 +102,9 @@ void SupplicantWorker::PaceStep(uint64_t started) {
 
 void SupplicantWorker::Rejoin() {
   const int mode = a_.Mode();
-  std::string ssid = a_.store.ReadLiveText(mode, "SSID").substr(0, kMaxSSIDLength);
-  ApplyAuthenticationMode(a_, a_.store.ReadLiveInt("AuthenticationMode"));
-  ApplyWEPStatus(a_, a_.store.ReadLiveInt("WEPStatus"));
+  std::string ssid = a_.store.ReadLive(mode, stored::kSSID).substr(0, kMaxSSIDLength);
+  ApplyAuthenticationMode(a_, a_.store.ReadLive(stored::kAuthenticationMode));
+  ApplyWEPStatus(a_, a_.store.ReadLive(stored::kWEPStatus));
   ApplySSID(a_, {reinterpret_cast<const uint8_t*>(ssid.data()), ssid.size()});
 }
 
@@ -115,15 +115,15 @@ void SupplicantWorker::ThreadProc() {
 
   const int mode = a_.Mode();
   LiveValues live;
-  live.ssid = a_.store.ReadLiveText(mode, "SSID").substr(0, kMaxSSIDLength);
-  live.authentication_mode = a_.store.ReadLiveInt("AuthenticationMode");
-  live.protocol = a_.store.ReadLiveInt("Dot1xProtocol");
-  live.cert_subject = a_.store.ReadLiveText(mode, "Dot1xCertSubject");
-  live.cert_issuer = a_.store.ReadLiveText(mode, "Dot1xCertIssuer");
-  live.username = a_.store.ReadLiveText(mode, "Dot1xUsername");
-  live.password = a_.store.ReadLiveText(mode, "Dot1xPassword");
-  live.passphrase = a_.store.ReadLiveText(mode, "Dot1xPassphrase");
-  live.validate_server_certificate = a_.store.ReadLiveInt("Dot1xValidateServerCertificate");
+  live.ssid = a_.store.ReadLive(mode, stored::kSSID).substr(0, kMaxSSIDLength);
+  live.authentication_mode = a_.store.ReadLive(stored::kAuthenticationMode);
+  live.protocol = a_.store.ReadLive(stored::kDot1xProtocol);
+  live.cert_subject = a_.store.ReadLive(mode, stored::kDot1xCertSubject);
+  live.cert_issuer = a_.store.ReadLive(mode, stored::kDot1xCertIssuer);
+  live.username = a_.store.ReadLive(mode, stored::kDot1xUsername);
+  live.password = a_.store.ReadLive(mode, stored::kDot1xPassword);
+  live.passphrase = a_.store.ReadLive(mode, stored::kDot1xPassphrase);
+  live.validate_server_certificate = a_.store.ReadLive(stored::kDot1xValidateServerCertificate);
 
   std::optional<Run> run;
   switch (live.authentication_mode) {
@@ -165,7 +165,7 @@ void SupplicantWorker::ThreadProc() {
       } else if (passphrase.size() < 8 || passphrase.size() > 63) {
         passphrase = settings_.fallback_passphrase;
       }
-      a_.store.WriteLiveInt(mode, "Dot1xPassphraseFormat", format);
+      a_.store.WriteLive(mode, stored::kDot1xPassphraseFormat, format);
       RunLoop(*run, live, false, passphrase, format, psk);
       std::fill(passphrase.begin(), passphrase.end(), '\0');
       std::fill(psk.begin(), psk.end(), uint8_t{0});

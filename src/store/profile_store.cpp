@@ -11,7 +11,7 @@
 namespace wlan {
 namespace {
 
-constexpr std::string_view kProfileLink = "ProfileLink";
+const std::string_view kProfileLink = Describe(stored::kProfileLink).name;
 constexpr std::array<int, 3> kKeyLengths = {64, 128, 256};
 
 // The leading decimal number of a text, as the C library's atoi reads it, kept within int.
@@ -34,15 +34,16 @@ int LeadingInt(std::string_view text) {
 }  // namespace
 
 bool IsSecretValueName(std::string_view name) {
-  if (name.size() > 6 && EqualsNoCase(name.substr(0, 6), "WEPKey") &&
-      std::isdigit(static_cast<unsigned char>(name[6])))
+  const std::string_view keys = Describe(ValueId::kWEPKey).name;
+  if (name.size() > keys.size() && EqualsNoCase(name.substr(0, keys.size()), keys) &&
+      std::isdigit(static_cast<unsigned char>(name[keys.size()])))
     return true;
   const StoredValue* value = FindStoredValue(name);
   return value && value->kind == ValueKind::kSecret;
 }
 
 std::string WEPKeyValueName(int bits, int index) {
-  return "WEPKey" + std::to_string(bits) + "_" + std::to_string(index);
+  return std::string(Describe(ValueId::kWEPKey).name) + std::to_string(bits) + "_" + std::to_string(index);
 }
 
 std::string ProfileNameKey(std::string_view name) {
@@ -163,7 +164,7 @@ bool ProfileStore::WriteSecretAware(std::string_view section, std::string_view n
   return sealed && profile_.WriteProfileString(section, name, *sealed);
 }
 
-std::string ProfileStore::ReadProfileText(std::string_view name) const {
+std::string ProfileStore::ReadProfileNamed(std::string_view name) const {
   if (cursor_.empty()) return {};
   return ReadSecretAware(ProfileKeyName(cursor_), name);
 }
@@ -173,21 +174,33 @@ int ProfileStore::ReadProfileInt(std::string_view name) const {
   return profile_.GetProfileInt(ProfileKeyName(cursor_), name, -1);
 }
 
-std::string ProfileStore::ReadNamedProfileText(std::string_view profile, std::string_view name) const {
+std::string ProfileStore::ReadNamedProfile(std::string_view profile, TextValue value) const {
   if (profile.empty() || profile.size() > kMaxProfileNameLength ||
       profile.find('\\') != std::string_view::npos)
     return {};
-  return ReadSecretAware(ProfileKeyName(profile), name);
+  return ReadSecretAware(ProfileKeyName(profile), Describe(value).name);
 }
 
-int ProfileStore::WriteProfileText(std::string_view name, std::string_view text) {
+int ProfileStore::WriteProfileNamed(std::string_view name, std::string_view text) {
   if (cursor_.empty() || text.empty()) return -1;
   return WriteSecretAware(ProfileKeyName(cursor_), name, text) ? 0 : -1;
 }
 
-int ProfileStore::WriteProfileInt(std::string_view name, int value) {
+std::string ProfileStore::ReadProfile(TextValue value) const {
+  return ReadProfileNamed(Describe(value).name);
+}
+
+int ProfileStore::ReadProfile(IntegerValue value) const {
+  return ReadProfileInt(Describe(value).name);
+}
+
+int ProfileStore::WriteProfile(TextValue value, std::string_view text) {
+  return WriteProfileNamed(Describe(value).name, text);
+}
+
+int ProfileStore::WriteProfile(IntegerValue value, int number) {
   if (cursor_.empty()) return -1;
-  return profile_.WriteProfileInt(ProfileKeyName(cursor_), name, value) ? 0 : -1;
+  return profile_.WriteProfileInt(ProfileKeyName(cursor_), Describe(value).name, number) ? 0 : -1;
 }
 
 int ProfileStore::ReadProfileToApply(ProfileSettings& record) const {
@@ -202,11 +215,11 @@ int ProfileStore::ReadProfile(ProfileSettings& r) const {
     if (value.integer) {
       r.*value.integer = ReadProfileInt(value.name);
     } else if (value.text) {
-      r.*value.text = ReadProfileText(value.name);
+      r.*value.text = ReadProfileNamed(value.name);
     } else if (value.kind == ValueKind::kKeySet) {
       for (int bits : kKeyLengths) {
         for (int index = 0; index < 4; ++index) {
-          std::string text = ReadProfileText(WEPKeyValueName(bits, index));
+          std::string text = ReadProfileNamed(WEPKeyValueName(bits, index));
           if (!text.empty() && !IsPlaceholderKeyText(text)) r.WEPKeys[index] = std::move(text);
         }
       }
@@ -220,12 +233,12 @@ int ProfileStore::WriteProfile(const ProfileSettings& r) {
   bool failed = false;
   // An empty text keeps what the profile held: that is not a failure.
   auto text = [&](std::string_view name, const std::string& value) {
-    if (!value.empty() && WriteProfileText(name, value) != 0) failed = true;
+    if (!value.empty() && WriteProfileNamed(name, value) != 0) failed = true;
   };
   for (const StoredValue& value : StoredValues()) {
     if (!value.InProfile() || value.profile_read_only) continue;
     if (value.integer) {
-      if (WriteProfileInt(value.name, r.*value.integer) != 0) failed = true;
+      if (WriteProfile(IntegerValue{value.id}, r.*value.integer) != 0) failed = true;
     } else if (value.text) {
       text(value.name, r.*value.text);
     } else if (value.kind == ValueKind::kKeySet) {
@@ -243,25 +256,37 @@ int ProfileStore::WriteProfile(const ProfileSettings& r) {
   return failed ? -1 : 0;
 }
 
-std::string ProfileStore::ReadLiveText(int mode, std::string_view name) const {
+std::string ProfileStore::ReadLiveNamed(int mode, std::string_view name) const {
   std::string_view section = LiveSection(mode);
   if (section.empty()) return {};
   return ReadSecretAware(section, name);
 }
 
 int ProfileStore::ReadLiveInt(std::string_view name) const {
-  std::string text = ReadLiveText(OperatingMode(), name);
+  std::string text = ReadLiveNamed(OperatingMode(), name);
   return text.empty() ? -1 : LeadingInt(text);
 }
 
-int ProfileStore::WriteLiveText(int mode, std::string_view name, std::string_view text) {
+int ProfileStore::WriteLiveNamed(int mode, std::string_view name, std::string_view text) {
   std::string_view section = LiveSection(mode);
   if (section.empty()) return -1;
   return WriteSecretAware(section, name, text) ? 0 : -1;
 }
 
-int ProfileStore::WriteLiveInt(int mode, std::string_view name, int value) {
-  return WriteLiveText(mode, name, std::to_string(value));
+std::string ProfileStore::ReadLive(int mode, TextValue value) const {
+  return ReadLiveNamed(mode, Describe(value).name);
+}
+
+int ProfileStore::ReadLive(IntegerValue value) const {
+  return ReadLiveInt(Describe(value).name);
+}
+
+int ProfileStore::WriteLive(int mode, TextValue value, std::string_view text) {
+  return WriteLiveNamed(mode, Describe(value).name, text);
+}
+
+int ProfileStore::WriteLive(int mode, IntegerValue value, int number) {
+  return WriteLiveNamed(mode, Describe(value).name, std::to_string(number));
 }
 
 int ProfileStore::ReadLiveRecord(ProfileSettings& r) const {
@@ -272,7 +297,7 @@ int ProfileStore::ReadLiveRecord(ProfileSettings& r) const {
       int stored = ReadLiveInt(value.name);
       r.*value.integer = value.on_read ? value.on_read->Repaired(stored) : stored;
     } else if (value.text) {
-      std::string text = ReadLiveText(mode, value.name);
+      std::string text = ReadLiveNamed(mode, value.name);
       if (value.max_chars != 0 && text.size() > value.max_chars) text.resize(value.max_chars);
       r.*value.text = std::move(text);
     } else if (value.kind == ValueKind::kKeySet) {
@@ -294,7 +319,7 @@ int ProfileStore::ReadLiveKey(int bits, int index, std::span<uint8_t> out) const
   const size_t n = KeyBytesForBits(bits);
   if (n == 0 || index < 0 || index > 3 || out.size() < n) return -1;
   std::fill(out.begin(), out.end(), uint8_t{0});
-  std::string text = ReadLiveText(OperatingMode(), WEPKeyValueName(bits, index));
+  std::string text = ReadLiveNamed(OperatingMode(), WEPKeyValueName(bits, index));
   if (text.empty()) {
     FillPlaceholderKey(out.first(n));
     return 0;

@@ -11,6 +11,7 @@
 #include "platform/secret_box.h"
 #include "store/app_profile.h"
 #include "store/profile_settings.h"
+#include "store/value_schema.h"
 
 namespace wlan {
 
@@ -42,25 +43,31 @@ class ProfileStore {
   int DeleteProfileKey(std::string_view name);
   const std::string& Cursor() const { return cursor_; }
 
-  // Values of the profile under the cursor.
-  std::string ReadProfileText(std::string_view name) const;
-  int ReadProfileInt(std::string_view name) const;
-  int WriteProfileText(std::string_view name, std::string_view text);
-  int WriteProfileInt(std::string_view name, int value);
+  // Values of the profile under the cursor. A number absent (or no cursor) reads -1.
+  std::string ReadProfile(TextValue value) const;
+  int ReadProfile(IntegerValue value) const;
+  int WriteProfile(TextValue value, std::string_view text);
+  int WriteProfile(IntegerValue value, int number);
+  // By a name the value table gives (its loops, the numbered keys): the stored text as it stands.
+  std::string ReadProfileNamed(std::string_view name) const;
+  int WriteProfileNamed(std::string_view name, std::string_view text);
   int ReadProfile(ProfileSettings& record) const;
   // One text value of a named profile, without walking the list or moving the cursor: what a reader that
   // needs only a profile's SSID takes instead of its whole (decrypted) record.
-  std::string ReadNamedProfileText(std::string_view profile, std::string_view name) const;
+  std::string ReadNamedProfile(std::string_view profile, TextValue value) const;
   // ReadProfile with the channel of an ad hoc record (NetworkType 0) turned from its stored form, counted
   // from 0, into the channel number the adapter takes: what activating a profile applies.
   int ReadProfileToApply(ProfileSettings& record) const;
   int WriteProfile(const ProfileSettings& record);
 
-  // Live records.
-  std::string ReadLiveText(int mode, std::string_view name) const;
-  int ReadLiveInt(std::string_view name) const;
-  int WriteLiveText(int mode, std::string_view name, std::string_view text);
-  int WriteLiveInt(int mode, std::string_view name, int value);
+  // Live records. A number is read from the operating mode's record, -1 when absent.
+  std::string ReadLive(int mode, TextValue value) const;
+  int ReadLive(IntegerValue value) const;
+  int WriteLive(int mode, TextValue value, std::string_view text);
+  int WriteLive(int mode, IntegerValue value, int number);
+  // By a name the value table gives (its loops, the numbered keys and filter addresses): the stored text.
+  std::string ReadLiveNamed(int mode, std::string_view name) const;
+  int WriteLiveNamed(int mode, std::string_view name, std::string_view text);
   int ReadLiveRecord(ProfileSettings& record) const;
   int ReadLiveKey(int bits, int index, std::span<uint8_t> out) const;
   int OperatingMode() const { return operating_mode_.load(); }
@@ -69,6 +76,8 @@ class ProfileStore {
   std::string ProfileKeyName(std::string_view name) const;
   // The stored ProfileLink of a profile, empty when absent.
   std::string LinkOf(std::string_view profile) const;
+  int ReadProfileInt(std::string_view name) const;
+  int ReadLiveInt(std::string_view name) const;
   std::string ReadSecretAware(std::string_view section, std::string_view name) const;
   bool WriteSecretAware(std::string_view section, std::string_view name, std::string_view text);
   int Step(std::string next, std::string& name);

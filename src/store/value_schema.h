@@ -2,7 +2,7 @@
 // profiles), which operating modes have it, its field in ProfileSettings, the default a new record gets, and
 // the ranges it must lie in when the live record is read and when it is applied, with the value that
 // replaces one outside. The store's reads, writes and repairs and the record application come from this
-// table; a page's control binds to a value by its name.
+// table; the program's code names a value by its handle (stored::k...), which carries its kind.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,85 @@ enum ValueHome : uint8_t { kLiveValue = 1, kProfileValue = 2, kLiveAndProfile = 
 // Which operating modes' live records have the value.
 enum ValueModes : uint8_t { kStationOnly = 1, kAccessPointOnly = 2, kBothModes = 3 };
 
+// The values the program stores, in the order of the table.
+enum class ValueId : uint8_t {
+  kSSID,
+  kChannel,
+  kNetworkType,
+  kDesiredRate,
+  kAuthenticationMode,
+  kWEPStatus,
+  kWEPKey,
+  kWEPDefaultKeyId,
+  kWEPKeyLength,
+  kPowerSaveMode,
+  kFragmentationThreshold,
+  kRTSThreshold,
+  kPreambleMode,
+  kDot1xProtocol,
+  kDot1xPassphrase,
+  kDot1xPassphraseFormat,
+  kDot1xUsername,
+  kDot1xPassword,
+  kDot1xCertSubject,
+  kDot1xCertIssuer,
+  kDot1xRC4WEP,
+  kDot1xValidateServerCertificate,
+  kRadioHexString,
+  kTxPowerLevel,
+  kWMMQosMode,
+  kHideSSID,
+  kMACFilterMode,
+  kMACFilterAddr,
+  kMultiDomainCapability,
+  kOperationRegion,
+  kCountrySelection,
+  kProfileLink,
+  kCount,
+};
+
+// Handles by kind: the store's typed reads and writes take these, so a value the table lacks does not
+// compile and a text is not read as a number.
+struct IntegerValue {
+  ValueId id;
+};
+struct TextValue {  // a text or a secret
+  ValueId id;
+};
+
+namespace stored {
+inline constexpr TextValue kSSID{ValueId::kSSID};
+inline constexpr IntegerValue kChannel{ValueId::kChannel};
+inline constexpr IntegerValue kNetworkType{ValueId::kNetworkType};
+inline constexpr TextValue kDesiredRate{ValueId::kDesiredRate};
+inline constexpr IntegerValue kAuthenticationMode{ValueId::kAuthenticationMode};
+inline constexpr IntegerValue kWEPStatus{ValueId::kWEPStatus};
+inline constexpr IntegerValue kWEPDefaultKeyId{ValueId::kWEPDefaultKeyId};
+inline constexpr IntegerValue kWEPKeyLength{ValueId::kWEPKeyLength};
+inline constexpr IntegerValue kPowerSaveMode{ValueId::kPowerSaveMode};
+inline constexpr IntegerValue kFragmentationThreshold{ValueId::kFragmentationThreshold};
+inline constexpr IntegerValue kRTSThreshold{ValueId::kRTSThreshold};
+inline constexpr IntegerValue kPreambleMode{ValueId::kPreambleMode};
+inline constexpr IntegerValue kDot1xProtocol{ValueId::kDot1xProtocol};
+inline constexpr TextValue kDot1xPassphrase{ValueId::kDot1xPassphrase};
+inline constexpr IntegerValue kDot1xPassphraseFormat{ValueId::kDot1xPassphraseFormat};
+inline constexpr TextValue kDot1xUsername{ValueId::kDot1xUsername};
+inline constexpr TextValue kDot1xPassword{ValueId::kDot1xPassword};
+inline constexpr TextValue kDot1xCertSubject{ValueId::kDot1xCertSubject};
+inline constexpr TextValue kDot1xCertIssuer{ValueId::kDot1xCertIssuer};
+inline constexpr IntegerValue kDot1xRC4WEP{ValueId::kDot1xRC4WEP};
+inline constexpr IntegerValue kDot1xValidateServerCertificate{ValueId::kDot1xValidateServerCertificate};
+inline constexpr IntegerValue kRadioHexString{ValueId::kRadioHexString};
+inline constexpr IntegerValue kTxPowerLevel{ValueId::kTxPowerLevel};
+inline constexpr IntegerValue kWMMQosMode{ValueId::kWMMQosMode};
+inline constexpr IntegerValue kHideSSID{ValueId::kHideSSID};
+inline constexpr IntegerValue kMACFilterMode{ValueId::kMACFilterMode};
+inline constexpr IntegerValue kMultiDomainCapability{ValueId::kMultiDomainCapability};
+inline constexpr IntegerValue kOperationRegion{ValueId::kOperationRegion};
+inline constexpr IntegerValue kCountrySelection{ValueId::kCountrySelection};
+inline constexpr TextValue kProfileLink{ValueId::kProfileLink};
+}  // namespace stored
+
 // A value outside low..high is taken as repair.
 struct ValueRange {
   int low;
@@ -36,6 +115,7 @@ struct ValueRange {
 };
 
 struct StoredValue {
+  ValueId id;
   std::string_view name;
   ValueKind kind;
   ValueHome home;
@@ -70,8 +150,14 @@ std::span<const StoredValue> StoredValues();
 // The description of a value by its name (case-insensitive, as the registry names values); null for a name
 // the program does not store.
 const StoredValue* FindStoredValue(std::string_view name);
-// The description of a value the program names in its code; a name missing from the table answers with an
-// integer without ranges (value_schema_test lists the names the code looks up).
-const StoredValue& StoredValueNamed(std::string_view name);
+const StoredValue& Describe(ValueId id);
+inline const StoredValue& Describe(IntegerValue value) {
+  return Describe(value.id);
+}
+inline const StoredValue& Describe(TextValue value) {
+  return Describe(value.id);
+}
+// The name of the index'th value of a numbered set (the MAC filter's addresses, "MACFilterAddr<index>").
+std::string NumberedValueName(ValueId set, size_t index);
 
 }  // namespace wlan

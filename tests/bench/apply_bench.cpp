@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "adapter/apply.h"
-#include "platform/portable/memory_registry.h"
 #include "platform/portable/gcrypt_secret_box.h"
+#include "platform/portable/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
 #include "support/temp_dir.h"
@@ -46,9 +46,9 @@ void BM_ApplyLiveRecordOnTheStandIn(benchmark::State& state) {
   std::strncpy(handle.first_name, "{6A1D4C38-5B3E-4C8A-9E51-2F0A7D3B9C11}", sizeof(handle.first_name) - 1);
   AdapterAccess access{library->table, handle, store, mode, clock, nullptr};
   library->table.KvOpenAdapter(&handle);
-  store.WriteLiveText(kStationMode, "SSID", "Home");
-  store.WriteLiveText(kStationMode, "WEPKey128_1", "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
-  store.WriteLiveText(kStationMode, "DesiredRate", "02 04 0B 16 0C 12 18 24 30 48 60 6C 00 00 00 00");
+  store.WriteLive(kStationMode, stored::kSSID, "Home");
+  store.WriteLiveNamed(kStationMode, "WEPKey128_1", "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
+  store.WriteLive(kStationMode, stored::kDesiredRate, "02 04 0B 16 0C 12 18 24 30 48 60 6C 00 00 00 00");
   for (auto _ : state) benchmark::DoNotOptimize(ApplyLiveRecord(access));
   library->table.KvCloseAdapter(&handle);
 }

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/portable/memory_registry.h"
 #include "platform/portable/gcrypt_secret_box.h"
+#include "platform/portable/memory_registry.h"
 #include "store/profile_store.h"
 #include "support/temp_dir.h"
 
@@ -42,10 +42,10 @@ void BM_ReadLiveRecord(benchmark::State& state) {
   World w;
   ProfileSettings record = w.Record();
   for (std::string_view name : {"SSID", "Dot1xPassphrase", "Dot1xUsername", "Dot1xPassword"})
-    w.store.WriteLiveText(kStationMode, name, "value");
+    w.store.WriteLiveNamed(kStationMode, name, "value");
   for (int index = 0; index < 4; ++index)
-    w.store.WriteLiveText(kStationMode, WEPKeyValueName(64, index), "0102030405");
-  w.store.WriteLiveInt(kStationMode, "Channel", 11);
+    w.store.WriteLiveNamed(kStationMode, WEPKeyValueName(64, index), "0102030405");
+  w.store.WriteLive(kStationMode, stored::kChannel, 11);
   for (auto _ : state) {
     w.store.ReadLiveRecord(record);
     benchmark::DoNotOptimize(record);

@@ -98,7 +98,7 @@ void CAdvancedPage::ShowMembers() {
 }
 
 int CAdvancedPage::LiveWmm() const {
-  return ctx_.store.ReadLiveInt("WMMQosMode") == 1 ? 1 : 0;
+  return ctx_.store.ReadLive(stored::kWMMQosMode) == 1 ? 1 : 0;
 }
 
 bool CAdvancedPage::OnInitDialog() {
@@ -160,12 +160,12 @@ bool CAdvancedPage::OnSetActive() {
 
 void CAdvancedPage::LoadLive() {
   const ProfileStore& store = ctx_.store;
-  int power = store.ReadLiveInt("PowerSaveMode");
+  int power = store.ReadLive(stored::kPowerSaveMode);
   power_position_ = PowerSavePositionOfValue(power >= 0 && power <= 2 ? power : 0);
-  fragmentation_ = RepairedFragmentation(store.ReadLiveInt("FragmentationThreshold"));
-  rts_ = RepairedRts(store.ReadLiveInt("RTSThreshold"));
-  preamble_position_ = PreamblePositionOfValue(store.ReadLiveInt("PreambleMode"));
-  tx_power_ = RepairedLevel(store.ReadLiveInt("TxPowerLevel"));
+  fragmentation_ = RepairedFragmentation(store.ReadLive(stored::kFragmentationThreshold));
+  rts_ = RepairedRts(store.ReadLive(stored::kRTSThreshold));
+  preamble_position_ = PreamblePositionOfValue(store.ReadLive(stored::kPreambleMode));
+  tx_power_ = RepairedLevel(store.ReadLive(stored::kTxPowerLevel));
   ShowMembers();
 }
 
@@ -241,7 +241,7 @@ void CAdvancedPage::OnApplyButton() {
   SendVendorCommand80(a);
   ctx_.ports.clock.SleepMs(kCommandSettleMs);
   if (ctx_.main_window) ctx_.main_window->ForgetPresharedKey();
-  const int authentication = ctx_.store.ReadLiveInt("AuthenticationMode");
+  const int authentication = ctx_.store.ReadLive(stored::kAuthenticationMode);
   if (authentication > 2 && a.supplicant) a.supplicant->StopSupplicantWorker();
   if (!UpdateData(true)) return;
   int power = 0, fragmentation = 0, rts = 0, preamble = 0, level = 0;

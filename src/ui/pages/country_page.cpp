@@ -71,7 +71,7 @@ bool CCountrySel::OnSetActive() {
 }
 
 int CCountrySel::StoredCountryPosition() const {
-  int n = ctx_.store.ReadLiveInt("CountrySelection");
+  int n = ctx_.store.ReadLive(stored::kCountrySelection);
   // A position the list does not have (a shorter language file) is the first country.
   if (n < 0 || n >= static_cast<int>(names_.size())) n = 0;
   return n;
@@ -96,7 +96,7 @@ void CCountrySel::OnSelectionChange() {
   std::string_view name =
       names_.empty() ? std::string_view() : std::string_view(names_[static_cast<size_t>(n)]);
   AdapterAccess& access = ctx_.Access();
-  int previous_region = ctx_.store.ReadLiveInt("OperationRegion");
+  int previous_region = ctx_.store.ReadLive(stored::kOperationRegion);
   if (previous_region < 0) previous_region = RegionOfCountry(StoredCountryName()).code;
   ApplyOperationRegion(access, RegionOfCountry(name).code);
   ctx_.ports.clock.SleepMs(kRegionSettleMs);
@@ -110,7 +110,7 @@ void CCountrySel::OnSelectionChange() {
     ShowStoredCountry();
     return;
   }
-  ctx_.store.WriteLiveText(ctx_.operating_mode.load(), "CountrySelection", std::to_string(n));
+  ctx_.store.WriteLive(ctx_.operating_mode.load(), stored::kCountrySelection, n);
   ShowStoredCountry();
   if (ctx_.survey_list) ctx_.survey_list->RestartSurvey();
   // The worker reads the live record that is applied again below.

@@ -106,8 +106,8 @@ void CDot1xSettingDlg::FillCertificates() {
     list->ResetContent();
     list->InsertString(0, kPeapCertificateItem);
     // What the record being edited holds: the live one in the main sheet, the profile's in the edit sheet.
-    user_name_ = page_.RecordText("Dot1xUsername");
-    password_ = page_.RecordText("Dot1xPassword");
+    user_name_ = page_.RecordText(stored::kDot1xUsername);
+    password_ = page_.RecordText(stored::kDot1xPassword);
     for (int k = 0; k < count; ++k)
       list->InsertString(k + 1, page_.Dot1x().certificates[static_cast<size_t>(k)].subject);
     list->EnableWindow(false);
@@ -117,8 +117,8 @@ void CDot1xSettingDlg::FillCertificates() {
     if (count == 0) {
       list->InsertString(0, kNotFound);
     } else {
-      const std::string subject = Trimmed(page_.RecordText("Dot1xCertSubject"));
-      const std::string issuer = page_.RecordText("Dot1xCertIssuer");
+      const std::string subject = Trimmed(page_.RecordText(stored::kDot1xCertSubject));
+      const std::string issuer = page_.RecordText(stored::kDot1xCertIssuer);
       for (int k = 0; k < count; ++k) {
         const CertificateRow& row = page_.Dot1x().certificates[static_cast<size_t>(k)];
         if (row.subject == subject && row.issuer == issuer) chosen = k;

@@ -58,7 +58,7 @@ void ResetLiveWEPKeys(AppContext& context) {
   for (int bits : kKeyBits) {
     const std::string placeholder = PlaceholderKeyText(bits);
     for (int index = 0; index < 4; ++index)
-      context.store.WriteLiveText(mode, WEPKeyValueName(bits, index), placeholder);
+      context.store.WriteLiveNamed(mode, WEPKeyValueName(bits, index), placeholder);
   }
 }
 
@@ -114,14 +114,12 @@ void CEncryptionPage::DoDataExchange(DataExchange& dx) {
   }
 }
 
-std::string CEncryptionPage::RecordText(std::string_view name) const {
+std::string CEncryptionPage::RecordText(TextValue value) const {
   if (Target().Kind() == EditKind::kEditProfile || Target().Kind() == EditKind::kNewProfile) {
-    const StoredValue& value = StoredValueNamed(name);
-    if (value.text) return ctx_.edit_record.*value.text;
-    if (value.integer) return std::to_string(ctx_.edit_record.*value.integer);
-    return {};
+    std::string ProfileSettings::*field = Describe(value).text;
+    return field ? ctx_.edit_record.*field : std::string();
   }
-  return ctx_.store.ReadLiveText(ctx_.operating_mode.load(), name);
+  return ctx_.store.ReadLive(ctx_.operating_mode.load(), value);
 }
 
 // ---------------------------------------------------------------- controls
@@ -217,7 +215,7 @@ bool CEncryptionPage::OnInitDialog() {
   wpa_offered_ = 1;
   if (auto* psk = GetDlgItemAs<CEdit>(kPresharedKey)) psk->LimitText(static_cast<int>(kMaxPresharedKeyChars));
   if (Target().IsLive() && ctx_.config.RC4WEPSupport)
-    key_via_8021x_ = ctx_.store.ReadLiveInt("Dot1xRC4WEP") == 1 ? 1 : 0;
+    key_via_8021x_ = ctx_.store.ReadLive(stored::kDot1xRC4WEP) == 1 ? 1 : 0;
   FillList(kAuthentication, str::kAuthenticationWithWpa);
   FillList(kDataEncryption, str::kWepOrNone);
   FillList(kEapType, str::kEapTypes);
@@ -246,7 +244,7 @@ bool CEncryptionPage::OnSetActive() {
   const std::optional<bool> general_ad_hoc =
       Target().Sheet() ? Target().Sheet()->GeneralShowsAdHoc() : std::optional<bool>();
   if (Target().IsLive()) {
-    wpa_offered_ = ctx_.store.ReadLiveInt("NetworkType") == 1 ? 1 : 0;
+    wpa_offered_ = ctx_.store.ReadLive(stored::kNetworkType) == 1 ? 1 : 0;
   } else if (general_ad_hoc) {
     wpa_offered_ = *general_ad_hoc ? 0 : 1;
   } else if (Target().Kind() == EditKind::kEditProfile) {
@@ -324,26 +322,26 @@ void CEncryptionPage::RestoreSnapshot(const PageSnapshots& snapshots) {
 
 void CEncryptionPage::LiveLoad() {
   AdapterAccess& a = ctx_.Access();
-  int wep = ctx_.store.ReadLiveInt("WEPStatus");
+  int wep = ctx_.store.ReadLive(stored::kWEPStatus);
   if (wep < 0 || wep > 7) {
     ApplyWEPStatus(a, 1);
     wep = 1;
   }
   data_encryption_ = std::clamp(DataEncryptionIndexOf(wep), 0, 1);
-  int stored = ctx_.store.ReadLiveInt("AuthenticationMode");
+  int stored = ctx_.store.ReadLive(stored::kAuthenticationMode);
   // A stored value whose index the list does not have (8, or anything outside 0..7) is repaired as Auto.
   if (stored < 0 || stored > 7 || AuthenticationIndexOf(stored) > 6) {
     ApplyAuthenticationMode(a, 2);
     stored = 2;
   }
   authentication_ = AuthenticationIndexOf(stored);
-  if (IsPresharedKeyMethod(authentication_)) psk_ = RecordText("Dot1xPassphrase");
-  int bits = ctx_.store.ReadLiveInt("WEPKeyLength");
+  if (IsPresharedKeyMethod(authentication_)) psk_ = RecordText(stored::kDot1xPassphrase);
+  int bits = ctx_.store.ReadLive(stored::kWEPKeyLength);
   if (bits < 64 || bits > 256) bits = 64;
   key_length_ = LengthIndexOfBits(bits);
-  int id = ctx_.store.ReadLiveInt("WEPDefaultKeyId");
+  int id = ctx_.store.ReadLive(stored::kWEPDefaultKeyId);
   if (id < 0 || id > 3) id = 0;
-  int protocol = ctx_.store.ReadLiveInt("Dot1xProtocol");
+  int protocol = ctx_.store.ReadLive(stored::kDot1xProtocol);
   eap_ = protocol == 1 ? 1 : 0;
   // No encryption: the page shows no keys, but what is stored stays (viewing never changes stored keys).
   if (wep == 1) {
@@ -353,7 +351,7 @@ void CEncryptionPage::LiveLoad() {
   key_index_ = id;
   if (bits == 64 || bits == 128 || bits == 256) {
     for (int i = 0; i < 4; ++i) {
-      std::string text = ctx_.store.ReadLiveText(ctx_.operating_mode.load(), WEPKeyValueName(bits, i));
+      std::string text = ctx_.store.ReadLiveNamed(ctx_.operating_mode.load(), WEPKeyValueName(bits, i));
       if (text.size() >= 100) text.resize(99);
       if (text.empty()) continue;
       KeySlot& slot = slots_[static_cast<size_t>(i)];
@@ -460,7 +458,7 @@ void CEncryptionPage::OnAuthenticationChange() {
   switch (authentication_) {
     case kIndexOpen:
       if (Target().IsLive()) {
-        const int wep = ctx_.store.ReadLiveInt("WEPStatus");
+        const int wep = ctx_.store.ReadLive(stored::kWEPStatus);
         data_encryption_ = wep >= 0 && wep <= 1 ? wep : 0;
       }
       ShowMembers();
@@ -518,7 +516,7 @@ void CEncryptionPage::AuthenticationRefresh() {
     case kIndexOpen:
     case kIndexShared:
       if (Target().IsLive()) {
-        const int wep = ctx_.store.ReadLiveInt("WEPStatus");
+        const int wep = ctx_.store.ReadLive(stored::kWEPStatus);
         data_encryption_ = wep >= 0 && wep <= 1 ? wep : authentication_ == 1 ? 1 : 0;
       }
       if (authentication_ == 1) {
@@ -764,12 +762,12 @@ void CEncryptionPage::EntryFormatDisplay() {
   }
 
   AdapterAccess& access = ctx_.Access();
-  int stored = ctx_.store.ReadLiveInt("AuthenticationMode");
+  int stored = ctx_.store.ReadLive(stored::kAuthenticationMode);
   if (stored < 0 || stored > 7 || AuthenticationIndexOf(stored) > 6) {
     ApplyAuthenticationMode(access, 2);
     stored = 2;
   }
-  int wep = ctx_.store.ReadLiveInt("WEPStatus");
+  int wep = ctx_.store.ReadLive(stored::kWEPStatus);
   if (wep < 0 || wep > 7) {
     ApplyWEPStatus(access, 1);
     wep = 1;
@@ -788,7 +786,7 @@ void CEncryptionPage::EntryFormatDisplay() {
     if (data_encryption_ == 0) Enable(kKeyVia8021x, true);
     return;
   }
-  stored_entry_format_ = ctx_.store.ReadLiveInt("RadioHexString");
+  stored_entry_format_ = ctx_.store.ReadLive(stored::kRadioHexString);
   EnableWpaGroup(false);
   if (stored_entry_format_ == 2) {
     stored_entry_format_ = !Current().ascii.empty() ? 1 : !Current().hex.empty() ? 0 : 2;
@@ -902,15 +900,15 @@ void CEncryptionPage::OnApplyButton() {
   }
 
   if (ctx_.config.RC4WEPSupport && key_via_8021x_ == 1) {
-    ctx_.store.WriteLiveText(a.Mode(), "Dot1xRC4WEP", "1");
+    ctx_.store.WriteLive(a.Mode(), stored::kDot1xRC4WEP, 1);
     if (!Configured()) {
       ShowMessage(kConfigureFirstMessage, "Error", kMbIconError);
       return;
     }
     WpaCommit();
-    if (ctx_.store.ReadLiveInt("NetworkType") != 1) return;
+    if (ctx_.store.ReadLive(stored::kNetworkType) != 1) return;
   } else if (ctx_.config.RC4WEPSupport) {
-    ctx_.store.WriteLiveText(a.Mode(), "Dot1xRC4WEP", "0");
+    ctx_.store.WriteLive(a.Mode(), stored::kDot1xRC4WEP, 0);
   }
   // Leaving WPA for WEP: the worker must not run on while the WEP settings change under it.
   StopWorker();
@@ -952,7 +950,7 @@ void CEncryptionPage::OnApplyButton() {
 void CEncryptionPage::WpaCommit() {
   AdapterAccess& a = ctx_.Access();
   StopWorker();
-  if (ctx_.store.ReadLiveInt("NetworkType") != 1) {
+  if (ctx_.store.ReadLive(stored::kNetworkType) != 1) {
     ShowMessage(kNetworkTypeMessage, "Error", kMbIconError);
     return;
   }
@@ -972,7 +970,7 @@ void CEncryptionPage::WpaCommit() {
       ApplyLiveWEPKeys(a, false, -1);
     }
   }
-  std::string ssid = Trimmed(ctx_.store.ReadLiveText(a.Mode(), "SSID"));
+  std::string ssid = Trimmed(ctx_.store.ReadLive(a.Mode(), stored::kSSID));
   if (ssid.size() > kMaxSSIDLength) ssid.resize(kMaxSSIDLength);
   const std::array<uint8_t, 32> throw_away = ThrowAwaySSID(ctx_.ports.clock.RandomSeed());
   ApplySSID(a, throw_away);
@@ -980,11 +978,11 @@ void CEncryptionPage::WpaCommit() {
   // Dynamic WEP (802.1X with Open or Auto) needs the enterprise settings as WPA and WPA2 do.
   if (IsEapMethod(b) || b < 3) EnterpriseSave();
   if (IsPresharedKeyMethod(b)) PresharedKeySave();
-  const int f = ctx_.store.ReadLiveInt("AuthenticationMode");
+  const int f = ctx_.store.ReadLive(stored::kAuthenticationMode);
   if (f == 3 || f == 4 || f == 6 || f == 7) {
     StartWorker();
-  } else if ((f == 0 || f == 2) && ctx_.store.ReadLiveInt("Dot1xRC4WEP") == 1 &&
-             ctx_.store.ReadLiveInt("WEPStatus") == 0) {
+  } else if ((f == 0 || f == 2) && ctx_.store.ReadLive(stored::kDot1xRC4WEP) == 1 &&
+             ctx_.store.ReadLive(stored::kWEPStatus) == 0) {
     if (a.lib.SetWL_AuthenticationMode) a.lib.SetWL_AuthenticationMode(&a.handle, 0);
     StartWorker();
   }
@@ -998,9 +996,9 @@ void CEncryptionPage::PresharedKeySave() {
   std::string text = psk_;
   if (text.size() > 99) text.resize(99);
   if (text.size() < 8 || text.size() >= kMaxPresharedKeyChars) text = ctx_.config.DefaultKey;
-  ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", text);
-  ctx_.store.WriteLiveText(mode, "Dot1xCertSubject", kNotFound);
-  ctx_.store.WriteLiveText(mode, "Dot1xCertIssuer", kNotFound);
+  ctx_.store.WriteLive(mode, stored::kDot1xPassphrase, text);
+  ctx_.store.WriteLive(mode, stored::kDot1xCertSubject, kNotFound);
+  ctx_.store.WriteLive(mode, stored::kDot1xCertIssuer, kNotFound);
 }
 
 void CEncryptionPage::EnterpriseSave() {
@@ -1008,19 +1006,19 @@ void CEncryptionPage::EnterpriseSave() {
   const int mode = ctx_.operating_mode.load();
   auto* types = GetDlgItemAs<CComboBox>(kEapType);
   const int protocol = std::clamp(types ? types->GetCurSel() : eap_, 0, 1);
-  ctx_.store.WriteLiveInt(mode, "Dot1xProtocol", protocol);
-  ctx_.store.WriteLiveText(mode, "Dot1xCertSubject", dot1x_.certificate_subject);
-  ctx_.store.WriteLiveText(mode, "Dot1xCertIssuer", dot1x_.certificate_issuer);
+  ctx_.store.WriteLive(mode, stored::kDot1xProtocol, protocol);
+  ctx_.store.WriteLive(mode, stored::kDot1xCertSubject, dot1x_.certificate_subject);
+  ctx_.store.WriteLive(mode, stored::kDot1xCertIssuer, dot1x_.certificate_issuer);
   if (protocol == 0) {
     std::string user;
     const Dot1xLibrary* lib = ctx_.Dot1x();
     const size_t row = static_cast<size_t>(std::max(dot1x_.certificate_index, 0));
     if (lib && lib->getMyCertSubjectAltName && row < dot1x_.rows.size())
       user = SubjectAltName(*lib, dot1x_.rows[row]);
-    ctx_.store.WriteLiveText(mode, "Dot1xUsername", user);
+    ctx_.store.WriteLive(mode, stored::kDot1xUsername, user);
   } else {
-    ctx_.store.WriteLiveText(mode, "Dot1xUsername", dot1x_.user_name);
-    ctx_.store.WriteLiveText(mode, "Dot1xPassword", dot1x_.password);
+    ctx_.store.WriteLive(mode, stored::kDot1xUsername, dot1x_.user_name);
+    ctx_.store.WriteLive(mode, stored::kDot1xPassword, dot1x_.password);
   }
 }
 
@@ -1030,7 +1028,7 @@ void CEncryptionPage::SaveToActiveProfile() {
   if (name.empty() || ctx_.store.FindProfile(name) != 0) return;
   for (int bits : kKeyBits) {
     for (int index = 0; index < 4; ++index)
-      ctx_.store.WriteProfileText(WEPKeyValueName(bits, index), PlaceholderKeyText(bits));
+      ctx_.store.WriteProfileNamed(WEPKeyValueName(bits, index), PlaceholderKeyText(bits));
   }
   ProfileSettings record;
   ctx_.store.ReadProfile(record);
@@ -1095,7 +1093,7 @@ bool CEncryptionPage::ProfileOk() {
   }
   const int mode = ctx_.operating_mode.load();
   if (ctx_.config.RC4WEPSupport && key_via_8021x_ == 1) {
-    ctx_.store.WriteLiveText(mode, "Dot1xRC4WEP", "1");
+    ctx_.store.WriteLive(mode, stored::kDot1xRC4WEP, 1);
     if (!Configured()) {
       ShowMessage(kConfigureFirstMessage, "Error", kMbIconError);
       return false;
@@ -1103,7 +1101,7 @@ bool CEncryptionPage::ProfileOk() {
     ProfileWpaSave();
     return true;
   }
-  ctx_.store.WriteLiveText(mode, "Dot1xRC4WEP", "0");
+  ctx_.store.WriteLive(mode, stored::kDot1xRC4WEP, 0);
   ProfileWepSave();
   return true;
 }
@@ -1127,10 +1125,10 @@ void CEncryptionPage::ProfileWpaSave() {
       EnterpriseSave();
     } else {
       StopWorker();
-      ctx_.store.WriteLiveInt(mode, "Dot1xProtocol", data_encryption_);
-      ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", psk_);
-      ctx_.store.WriteLiveText(mode, "Dot1xCertSubject", kNotFound);
-      ctx_.store.WriteLiveText(mode, "Dot1xCertIssuer", kNotFound);
+      ctx_.store.WriteLive(mode, stored::kDot1xProtocol, data_encryption_);
+      ctx_.store.WriteLive(mode, stored::kDot1xPassphrase, psk_);
+      ctx_.store.WriteLive(mode, stored::kDot1xCertSubject, kNotFound);
+      ctx_.store.WriteLive(mode, stored::kDot1xCertIssuer, kNotFound);
     }
     ShowMembers();
     return;
@@ -1160,12 +1158,12 @@ void CEncryptionPage::ProfileWpaSave() {
     EnterpriseSave();
   } else {
     StopWorker();
-    ctx_.store.WriteLiveInt(mode, "Dot1xProtocol", data_encryption_);
+    ctx_.store.WriteLive(mode, stored::kDot1xProtocol, data_encryption_);
     std::string text = psk_;
     if (text.size() > 99) text.resize(99);
-    ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", text);
-    ctx_.store.WriteLiveText(mode, "Dot1xCertSubject", kNotFound);
-    ctx_.store.WriteLiveText(mode, "Dot1xCertIssuer", kNotFound);
+    ctx_.store.WriteLive(mode, stored::kDot1xPassphrase, text);
+    ctx_.store.WriteLive(mode, stored::kDot1xCertSubject, kNotFound);
+    ctx_.store.WriteLive(mode, stored::kDot1xCertIssuer, kNotFound);
   }
   ShowMembers();
 }

@@ -87,7 +87,7 @@ class CEncryptionPage : public CProgramPage {
   bool Configured() const { return configured_; }
   // The live record in the main sheet; in the profile-edit sheet the record being edited (edit kinds 0, 4)
   // or, for a scanned network, the live record.
-  std::string RecordText(std::string_view name) const;
+  std::string RecordText(TextValue value) const;
 
   // What the profile-edit sheet reads of the page: whether it was shown in the sheet, the authentication
   // index it showed when last entered or left, and whether it refused its pre-shared key (OK keeps the sheet

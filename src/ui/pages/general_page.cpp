@@ -128,7 +128,7 @@ void CGeneralPage::FillProfileSelection() {
   auto* list = GetDlgItemAs<CComboBox>(kProfileSelection);
   if (!list) return;
   ProfileStore& store = ctx_.store;
-  const std::string live = store.ReadLiveText(ctx_.operating_mode, "SSID");
+  const std::string live = store.ReadLive(ctx_.operating_mode, stored::kSSID);
   list->ResetContent();
   std::string name;
   if (store.FirstProfile(name) != 0) {
@@ -141,7 +141,7 @@ void CGeneralPage::FillProfileSelection() {
     int index = list->AddString(name);
     if (index == 0) list->SetCurSel(0);
     // Only the SSID is read: the whole record would decrypt every key of every profile.
-    if (store.ReadNamedProfileText(name, "SSID") == live) {
+    if (store.ReadNamedProfile(name, stored::kSSID) == live) {
       list->SetCurSel(index);
       matched = true;
     }
@@ -196,17 +196,17 @@ std::string CGeneralPage::ProfileNameOfSSID(const std::string& ssid) const {
 void CGeneralPage::LoadLive() {
   ProfileStore& store = ctx_.store;
   const int mode = ctx_.operating_mode;
-  int type = store.ReadLiveInt("NetworkType");
+  int type = store.ReadLive(stored::kNetworkType);
   if (type < 0) type = 0;  // nothing stored
   mode_index_ = type == 0 ? kAdHocIndex : type == 3 ? -1 : kInfrastructureIndex;
   EnableChannelList(mode_index_ != kInfrastructureIndex);
-  int channel = store.ReadLiveInt("Channel");
+  int channel = store.ReadLive(stored::kChannel);
   channel_index_ = ChannelIndexOf(channels_, channel <= 0 ? 0 : channel);
-  ssid_text_ = store.ReadLiveText(mode, "SSID").substr(0, kMaxSSIDLength);
+  ssid_text_ = store.ReadLive(mode, stored::kSSID).substr(0, kMaxSSIDLength);
   if (ssid_text_.empty() && ctx_.status) ssid_text_ = ctx_.status->ProfileText();
   profile_text_ = ProfileNameOfSSID(ssid_text_);
   std::array<uint8_t, kRateTableSize> stored{};
-  HexTextToBytes(store.ReadLiveText(mode, "DesiredRate").substr(0, kDesiredRateChars), stored);
+  HexTextToBytes(store.ReadLive(mode, stored::kDesiredRate).substr(0, kDesiredRateChars), stored);
   const size_t entries = mode_index_ == kAdHocIndex ? kAdHocRates : kAllRates;
   FillRateList(entries);
   rate_index_ = RateIndexForStored(stored, rates_, entries);

@@ -5,8 +5,8 @@
 
 #include "adapter/apply.h"
 #include "app/main_window.h"
-#include "resources/site_survey_template.h"
 #include "framework/menu.h"
+#include "resources/site_survey_template.h"
 
 namespace wlan {
 namespace {
@@ -306,7 +306,7 @@ void ProfileList::OnClick() {
 }
 
 void ProfileList::OnRightClick() {
-  const std::string live_ssid = ctx_.store.ReadLiveText(ctx_.operating_mode, "SSID");
+  const std::string live_ssid = ctx_.store.ReadLive(ctx_.operating_mode, stored::kSSID);
   if (SelectedRow() < 0) return;
   CMenu menu;
   if (!menu.LoadMenu(ctx_.ui, kMenuProfileList)) return;
@@ -340,8 +340,8 @@ namespace wlan {
 
 void StartSupplicantIfLiveNeeds(AppContext& ctx) {
   const ProfileStore& store = ctx.store;
-  if (NeedsSupplicant(store.ReadLiveInt("AuthenticationMode"), store.ReadLiveInt("WEPStatus"),
-                      store.ReadLiveInt("Dot1xRC4WEP")))
+  if (NeedsSupplicant(store.ReadLive(stored::kAuthenticationMode), store.ReadLive(stored::kWEPStatus),
+                      store.ReadLive(stored::kDot1xRC4WEP)))
     ctx.Supplicant().StartSupplicantWorker();
 }
 

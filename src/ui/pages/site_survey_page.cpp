@@ -179,7 +179,7 @@ void CSiteSurveyPage::ShowNetworks(const ScanList& scan) {
 }
 
 std::string CSiteSurveyPage::CurrentSSID() {
-  std::string ssid = ctx_.store.ReadLiveText(ctx_.operating_mode, "SSID");
+  std::string ssid = ctx_.store.ReadLive(ctx_.operating_mode, stored::kSSID);
   return ssid.empty() ? ctx_.survey_current_ssid : ssid;
 }
 

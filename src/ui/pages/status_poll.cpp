@@ -190,19 +190,19 @@ void StatusPoll::CheckAccessPointSettings() {
   AdapterAccess& access = ctx_.Access();
   ProfileStore& store = ctx_.store;
   // A stored value the adapter could not take is replaced, as applying the record would.
-  auto out_of_range = [&](std::string_view name, int& repaired) {
-    int stored = store.ReadLiveInt(name);
-    repaired = StoredValueNamed(name).RepairedForApply(kAccessPointMode, stored);
+  auto out_of_range = [&](IntegerValue value, int& repaired) {
+    int stored = store.ReadLive(value);
+    repaired = Describe(value).RepairedForApply(kAccessPointMode, stored);
     return repaired != stored;
   };
   int repaired = 0;
-  if (out_of_range("Channel", repaired)) ApplyChannel(access, repaired);
-  if (store.ReadLiveText(access.Mode(), "SSID").empty()) {
+  if (out_of_range(stored::kChannel, repaired)) ApplyChannel(access, repaired);
+  if (store.ReadLive(access.Mode(), stored::kSSID).empty()) {
     static constexpr uint8_t kDefaultSSID[] = {'W', 'L', 'A', 'N', '_', 'A', 'P'};
     ApplySSID(access, kDefaultSSID);
   }
-  if (store.ReadLiveInt("WEPStatus") != 0) ApplyWEPStatus(access, 1);
-  if (out_of_range("TxPowerLevel", repaired)) ApplyTxPowerLevel(access, repaired);
+  if (store.ReadLive(stored::kWEPStatus) != 0) ApplyWEPStatus(access, 1);
+  if (out_of_range(stored::kTxPowerLevel, repaired)) ApplyTxPowerLevel(access, repaired);
 }
 
 void StatusPoll::ShowLinkStatus(std::string_view text) {
@@ -350,7 +350,7 @@ void StatusPoll::PayOwedLiveRecord() {
   }
   std::array<uint8_t, kSSIDBuffer> ssid{};
   const int length = Reads().ConnectState() == 0 ? Reads().SSID(ssid) : -1;
-  if (length >= 0 && SSIDText(ssid, length) == ctx_.store.ReadLiveText(access.Mode(), "SSID")) return;
+  if (length >= 0 && SSIDText(ssid, length) == ctx_.store.ReadLive(access.Mode(), stored::kSSID)) return;
   ApplyLiveRecord(access);
   owed_backoff_ = access.live_record_owed ? std::min(owed_backoff_ == 0 ? 1 : owed_backoff_ * 2, 64) : 0;
   owed_wait_ = owed_backoff_;
@@ -399,8 +399,8 @@ void StatusPoll::StatusUpdate() {
     boxes_.channel = "no action";
   } else {
     channel = ChannelForRegion(channel, Reads().OperationRegionCode());
-    if (channel != ctx_.store.ReadLiveInt("Channel"))
-      ctx_.store.WriteLiveText(mode, "Channel", std::to_string(channel));
+    if (channel != ctx_.store.ReadLive(stored::kChannel))
+      ctx_.store.WriteLive(mode, stored::kChannel, channel);
     boxes_.channel = std::to_string(channel);
   }
 
@@ -409,7 +409,7 @@ void StatusPoll::StatusUpdate() {
   if (connect_state_ == 0)
     length = Reads().SSID(ssid);
   else
-    length = static_cast<int>(std::min<size_t>(ctx_.store.ReadLiveText(mode, "SSID").size(), kSSIDBuffer));
+    length = static_cast<int>(std::min<size_t>(ctx_.store.ReadLive(mode, stored::kSSID).size(), kSSIDBuffer));
   if (length >= 0) {
     boxes_.ssid = length == 0 ? ctx_.Text("MP_STA_SSID_any", "OSTREL") : SSIDText(ssid, length);
     ctx_.survey_current_ssid = boxes_.ssid;
@@ -425,11 +425,11 @@ void StatusPoll::StatusUpdate() {
   int kbps = Reads().CurrentLinkSpeed();
   if (kbps != -1) boxes_.rate = RateText(kbps, ctx_.Text("BS_G_TxRate_Value_Unit", "Mbps"));
 
-  int authentication = ctx_.store.ReadLiveInt("AuthenticationMode");
-  int wep_status = ctx_.store.ReadLiveInt("WEPStatus");
+  int authentication = ctx_.store.ReadLive(stored::kAuthenticationMode);
+  int wep_status = ctx_.store.ReadLive(stored::kWEPStatus);
   // Cleared once, not rewritten every tick: a write of the idle program's is a registry round trip.
-  if (authentication < 3 && !ctx_.store.ReadLiveText(mode, "Dot1xPassphrase").empty())
-    ctx_.store.WriteLiveText(mode, "Dot1xPassphrase", "");
+  if (authentication < 3 && !ctx_.store.ReadLive(mode, stored::kDot1xPassphrase).empty())
+    ctx_.store.WriteLive(mode, stored::kDot1xPassphrase, "");
   boxes_.security = SecurityText(authentication, wep_status);
 
   DesiredRateFollowUp();
@@ -586,7 +586,7 @@ void StatusPoll::DesiredRateFollowUp() {
     } else {
       continue;  // an entry beyond the rate set names no rate
     }
-    ctx_.store.WriteLiveText(ctx_.operating_mode, "DesiredRate", BytesToHexText(rates, true));
+    ctx_.store.WriteLive(ctx_.operating_mode, stored::kDesiredRate, BytesToHexText(rates, true));
   }
 }
 

@@ -7,8 +7,8 @@
 
 #include "adapter/apply.h"
 #include "adapter/discovery.h"
-#include "platform/portable/memory_registry.h"
 #include "platform/portable/gcrypt_secret_box.h"
+#include "platform/portable/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "security/supplicant_worker.h"
 #include "sim_control_util.h"
@@ -85,7 +85,7 @@ class AdapterScenarioTest : public testing::Test {
     return received;
   }
   void SetLive(std::string_view name, std::string_view text) {
-    store_.WriteLiveText(kStationMode, name, text);
+    store_.WriteLiveNamed(kStationMode, name, text);
   }
 
   test::SimLibraries& libs_ = test::LoadedSimLibraries();

@@ -6,8 +6,8 @@
 #include <climits>
 #include <vector>
 
-#include "platform/portable/memory_registry.h"
 #include "platform/portable/gcrypt_secret_box.h"
+#include "platform/portable/memory_registry.h"
 #include "store/hex_text.h"
 #include "support/temp_dir.h"
 
@@ -154,8 +154,8 @@ TEST_F(ProfileStoreTest, DeleteProfileKeyRemovesSubkeys) {
 }
 
 TEST_F(ProfileStoreTest, ProfileValuesNeedACursor) {
-  EXPECT_EQ(store_.WriteProfileInt("Channel", 3), -1);
-  EXPECT_EQ(store_.WriteProfileText("SSID", "x"), -1);
+  EXPECT_EQ(store_.WriteProfile(stored::kChannel, 3), -1);
+  EXPECT_EQ(store_.WriteProfile(stored::kSSID, "x"), -1);
   ProfileSettings record;
   ResetToDefaults(record);
   EXPECT_EQ(store_.WriteProfile(record), -1);
@@ -165,13 +165,13 @@ TEST_F(ProfileStoreTest, ProfileValuesNeedACursor) {
 TEST_F(ProfileStoreTest, ProfileValueKinds) {
   ASSERT_EQ(store_.AddProfile("Home"), 0);
   ASSERT_EQ(store_.FindProfile("Home"), 0);
-  EXPECT_EQ(store_.ReadProfileInt("Channel"), -1);
-  EXPECT_EQ(store_.ReadProfileText("SSID"), "");
-  EXPECT_EQ(store_.WriteProfileText("SSID", ""), -1);
-  EXPECT_EQ(store_.WriteProfileInt("Channel", -7), 0);
-  EXPECT_EQ(store_.ReadProfileInt("CHANNEL"), -7);
+  EXPECT_EQ(store_.ReadProfile(stored::kChannel), -1);
+  EXPECT_EQ(store_.ReadProfile(stored::kSSID), "");
+  EXPECT_EQ(store_.WriteProfile(stored::kSSID, ""), -1);
+  EXPECT_EQ(store_.WriteProfile(stored::kChannel, -7), 0);
+  EXPECT_EQ(store_.ReadProfile(stored::kChannel), -7);
   SetRaw("Profile\\Home", "NetworkType", "1");  // an integer stored as text is not an integer
-  EXPECT_EQ(store_.ReadProfileInt("NetworkType"), -1);
+  EXPECT_EQ(store_.ReadProfile(stored::kNetworkType), -1);
 }
 
 ProfileSettings FullRecord() {
@@ -236,7 +236,7 @@ TEST_F(ProfileStoreTest, ReadToApplyTurnsAnAdHocChannelIntoItsNumber) {
     ProfileSettings read;
     ASSERT_EQ(store_.ReadProfileToApply(read), 0);
     EXPECT_EQ(read.Channel, c.applied_channel) << c.network_type << " " << c.stored_channel;
-    EXPECT_EQ(store_.ReadProfileInt("Channel"), c.stored_channel) << "the store keeps its form";
+    EXPECT_EQ(store_.ReadProfile(stored::kChannel), c.stored_channel) << "the store keeps its form";
   }
 }
 
@@ -247,9 +247,9 @@ TEST_F(ProfileStoreTest, KeysAreStoredAtTheLengthTheirTextShows) {
   ResetToDefaults(record);
   record.WEPKeys[1] = "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D";
   ASSERT_EQ(store_.WriteProfile(record), 0);
-  EXPECT_EQ(store_.ReadProfileText("WEPKey128_1"), record.WEPKeys[1]);
-  EXPECT_EQ(store_.ReadProfileText("WEPKey64_1"), PlaceholderKeyText(64));
-  EXPECT_EQ(store_.ReadProfileText("WEPKey256_1"), PlaceholderKeyText(256));
+  EXPECT_EQ(store_.ReadProfileNamed("WEPKey128_1"), record.WEPKeys[1]);
+  EXPECT_EQ(store_.ReadProfileNamed("WEPKey64_1"), PlaceholderKeyText(64));
+  EXPECT_EQ(store_.ReadProfileNamed("WEPKey256_1"), PlaceholderKeyText(256));
 
   ProfileSettings fresh;
   ASSERT_EQ(store_.ReadProfile(fresh), 0);
@@ -265,16 +265,16 @@ TEST_F(ProfileStoreTest, EmptyTextsKeepStoredValues) {
   record.Dot1xPassword.clear();
   record.SSID.clear();
   ASSERT_EQ(store_.WriteProfile(record), 0);
-  EXPECT_EQ(store_.ReadProfileText("Dot1xPassword"), "s3cret");
-  EXPECT_EQ(store_.ReadProfileText("SSID"), "Office");
+  EXPECT_EQ(store_.ReadProfile(stored::kDot1xPassword), "s3cret");
+  EXPECT_EQ(store_.ReadProfile(stored::kSSID), "Office");
 }
 
 TEST_F(ProfileStoreTest, SecretsAreProtectedAtRest) {
   ASSERT_EQ(store_.AddProfile("P"), 0);
   ASSERT_EQ(store_.FindProfile("P"), 0);
   ASSERT_EQ(store_.WriteProfile(FullRecord()), 0);
-  ASSERT_EQ(store_.WriteLiveText(kStationMode, "Dot1xPassword", "live-secret"), 0);
-  ASSERT_EQ(store_.WriteLiveText(kStationMode, "WEPKey64_0", "0102030405"), 0);
+  ASSERT_EQ(store_.WriteLive(kStationMode, stored::kDot1xPassword, "live-secret"), 0);
+  ASSERT_EQ(store_.WriteLiveNamed(kStationMode, "WEPKey64_0", "0102030405"), 0);
 
   for (const char* name : {"Dot1xPassphrase", "Dot1xPassword", "WEPKey64_0", "WEPKey128_1", "WEPKey256_3"}) {
     std::string raw = Raw("Profile\\P", name);
@@ -283,21 +283,21 @@ TEST_F(ProfileStoreTest, SecretsAreProtectedAtRest) {
   EXPECT_EQ(Raw("Profile\\P", "Dot1xPassphrase").find("horse"), std::string::npos);
   EXPECT_TRUE(IsProtected(Raw("LastSetting\\Station", "Dot1xPassword")));
   EXPECT_EQ(Raw("Profile\\P", "Dot1xUsername"), "alice");
-  EXPECT_EQ(store_.ReadLiveText(kStationMode, "Dot1xPassword"), "live-secret");
+  EXPECT_EQ(store_.ReadLive(kStationMode, stored::kDot1xPassword), "live-secret");
 
   // Clearing a secret stores nothing to protect.
-  ASSERT_EQ(store_.WriteLiveText(kStationMode, "Dot1xPassword", ""), 0);
+  ASSERT_EQ(store_.WriteLive(kStationMode, stored::kDot1xPassword, ""), 0);
   EXPECT_EQ(Raw("LastSetting\\Station", "Dot1xPassword"), "");
 
   // A plain value from an older store is used as it stands.
   SetRaw("LastSetting\\Station", "Dot1xPassphrase", "plain passphrase");
-  EXPECT_EQ(store_.ReadLiveText(kStationMode, "Dot1xPassphrase"), "plain passphrase");
+  EXPECT_EQ(store_.ReadLive(kStationMode, stored::kDot1xPassphrase), "plain passphrase");
 
   // A damaged protected value is no key at all, never its protected text.
   std::string raw = Raw("LastSetting\\Station", "WEPKey64_0");
   raw[raw.size() - 3] = raw[raw.size() - 3] == 'A' ? 'B' : 'A';
   SetRaw("LastSetting\\Station", "WEPKey64_0", raw);
-  EXPECT_EQ(store_.ReadLiveText(kStationMode, "WEPKey64_0"), "");
+  EXPECT_EQ(store_.ReadLiveNamed(kStationMode, "WEPKey64_0"), "");
   std::array<uint8_t, 5> key{};
   ASSERT_EQ(store_.ReadLiveKey(64, 0, key), 0);
   EXPECT_EQ(key, (std::array<uint8_t, 5>{0x10, 0x11, 0x12, 0x13, 0x14}));
@@ -309,23 +309,24 @@ TEST_F(ProfileStoreTest, LiveIntegersReadAsLeadingNumbers) {
                                                {"", -1},    {"0012", 12}, {"-99999999999", INT_MIN}};
   for (auto [text, expected] : cases) {
     SetRaw("LastSetting\\Station", "Channel", text);
-    EXPECT_EQ(store_.ReadLiveInt("Channel"), expected) << '"' << text << '"';
+    EXPECT_EQ(store_.ReadLive(stored::kChannel), expected) << '"' << text << '"';
   }
-  EXPECT_EQ(store_.ReadLiveInt("Absent"), -1);
+  mode_ = kAccessPointMode;  // a record without the value
+  EXPECT_EQ(store_.ReadLive(stored::kChannel), -1);
 }
 
 TEST_F(ProfileStoreTest, LiveRecordsFollowTheOperatingMode) {
-  EXPECT_EQ(store_.WriteLiveText(2, "SSID", "x"), -1);
-  EXPECT_EQ(store_.WriteLiveText(-1, "SSID", "x"), -1);
+  EXPECT_EQ(store_.WriteLive(2, stored::kSSID, "x"), -1);
+  EXPECT_EQ(store_.WriteLive(-1, stored::kSSID, "x"), -1);
   EXPECT_FALSE(reg_.CurrentUser().KeyExists(std::string(kApp) + "\\LastSetting"));
-  EXPECT_EQ(store_.WriteLiveInt(kStationMode, "Channel", 3), 0);
-  EXPECT_EQ(store_.WriteLiveInt(kAccessPointMode, "Channel", 9), 0);
+  EXPECT_EQ(store_.WriteLive(kStationMode, stored::kChannel, 3), 0);
+  EXPECT_EQ(store_.WriteLive(kAccessPointMode, stored::kChannel, 9), 0);
   EXPECT_EQ(Raw("LastSetting\\AccessPoint", "Channel"), "9");
-  EXPECT_EQ(store_.ReadLiveText(2, "Channel"), "");
-  EXPECT_EQ(store_.ReadLiveInt("Channel"), 3);
+  EXPECT_EQ(store_.ReadLiveNamed(2, "Channel"), "");
+  EXPECT_EQ(store_.ReadLive(stored::kChannel), 3);
   mode_ = kAccessPointMode;
-  EXPECT_EQ(store_.ReadLiveInt("Channel"), 9);
-  EXPECT_EQ(store_.WriteLiveText(kStationMode, "SSID", ""), 0) << "a live text may be emptied";
+  EXPECT_EQ(store_.ReadLive(stored::kChannel), 9);
+  EXPECT_EQ(store_.WriteLive(kStationMode, stored::kSSID, ""), 0) << "a live text may be emptied";
 }
 
 TEST_F(ProfileStoreTest, ReadLiveKeyCases) {
@@ -335,14 +336,14 @@ TEST_F(ProfileStoreTest, ReadLiveKeyCases) {
   EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 6),
             (std::vector<uint8_t>{0x10, 0x11, 0x12, 0x13, 0x14, 0}));
 
-  store_.WriteLiveText(kStationMode, "WEPKey64_0", "0102030405");
+  store_.WriteLiveNamed(kStationMode, "WEPKey64_0", "0102030405");
   ASSERT_EQ(store_.ReadLiveKey(64, 0, out), 0);
   EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 5), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
 
   // An overlong text is read as its first 99 characters: 33 spaced pairs, of which a 256-bit key takes 29.
   std::string longtext;
   for (int i = 0; i < 60; ++i) longtext += "AB ";
-  store_.WriteLiveText(kStationMode, "WEPKey256_2", longtext);
+  store_.WriteLiveNamed(kStationMode, "WEPKey256_2", longtext);
   ASSERT_EQ(store_.ReadLiveKey(256, 2, out), 0);
   EXPECT_EQ(out, (std::array<uint8_t, 29>{0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB,
                                           0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB,
@@ -399,9 +400,9 @@ TEST_F(ProfileStoreTest, ReadLiveRecordRepairsOutOfRangeValues) {
 TEST_F(ProfileStoreTest, ReadLiveRecordTextsAndKeys) {
   SetRaw("LastSetting\\AccessPoint", "SSID", std::string(40, 's'));
   SetRaw("LastSetting\\AccessPoint", "Dot1xUsername", "ap-user");
-  store_.WriteLiveText(kAccessPointMode, "WEPKey64_2", "0A0B0C0D0E");
-  store_.WriteLiveText(kAccessPointMode, "WEPKey128_2", "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
-  store_.WriteLiveText(kAccessPointMode, "WEPKey64_3", PlaceholderKeyText(64));
+  store_.WriteLiveNamed(kAccessPointMode, "WEPKey64_2", "0A0B0C0D0E");
+  store_.WriteLiveNamed(kAccessPointMode, "WEPKey128_2", "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
+  store_.WriteLiveNamed(kAccessPointMode, "WEPKey64_3", PlaceholderKeyText(64));
   mode_ = kAccessPointMode;
 
   ProfileSettings record;
@@ -438,23 +439,23 @@ TEST_F(ProfileStoreTest, NamedProfileValuesWithoutTheCursor) {
   SetLinks({{"", "Home"}, {"Home", "Work"}});
   SetRaw("Profile\\Work", "SSID", "WorkNet");
   ASSERT_EQ(store_.FindProfile("Home"), 0);
-  store_.WriteProfileText("Dot1xPassword", "secret");
+  store_.WriteProfile(stored::kDot1xPassword, "secret");
   struct Case {
     const char* profile;
-    const char* value;
+    TextValue value;
     const char* text;
   };
   const Case cases[] = {
-      {"Work", "SSID", "WorkNet"},
-      {"work", "ssid", "WorkNet"},
-      {"Home", "Dot1xPassword", "secret"},  // a secret reads back in clear, as ReadProfileText gives it
-      {"Home", "SSID", ""},
-      {"Nobody", "SSID", ""},
-      {"", "SSID", ""},
-      {"..\\Work", "SSID", ""},
-      {"Home\\..\\Work", "SSID", ""},
+      {"Work", stored::kSSID, "WorkNet"},
+      {"work", stored::kSSID, "WorkNet"},
+      {"Home", stored::kDot1xPassword, "secret"},  // a secret reads back in clear, as ReadProfile gives it
+      {"Home", stored::kSSID, ""},
+      {"Nobody", stored::kSSID, ""},
+      {"", stored::kSSID, ""},
+      {"..\\Work", stored::kSSID, ""},
+      {"Home\\..\\Work", stored::kSSID, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(store_.ReadNamedProfileText(c.profile, c.value), c.text) << c.profile;
+  for (const Case& c : cases) EXPECT_EQ(store_.ReadNamedProfile(c.profile, c.value), c.text) << c.profile;
   EXPECT_EQ(store_.Cursor(), "Home") << "the cursor stays where it was";
 }
 

@@ -48,16 +48,68 @@ TEST(ValueSchema, EveryStoredFieldOfARecordIsDescribedOnce) {
   EXPECT_EQ(texts.size(), 7u);
 }
 
-TEST(ValueSchema, TheNamesTheProgramLooksUpAreDescribed) {
-  // What applying the live record and the access-point checks repair by name.
-  for (const char* name :
-       {"NetworkType", "AuthenticationMode", "Channel", "WEPKeyLength", "WEPDefaultKeyId", "WEPStatus",
-        "MACFilterMode", "TxPowerLevel", "PreambleMode", "FragmentationThreshold", "RTSThreshold",
-        "PowerSaveMode", "MultiDomainCapability", "OperationRegion", "HideSSID", "WMMQosMode"}) {
-    const StoredValue* value = FindStoredValue(name);
-    ASSERT_NE(value, nullptr) << name;
-    EXPECT_TRUE(value->on_apply_station || value->on_apply_access_point)
-        << name << " has nothing to repair by";
+TEST(ValueSchema, EveryHandleNamesItsValueOfItsKind) {
+  ASSERT_EQ(StoredValues().size(), static_cast<size_t>(ValueId::kCount));
+  for (size_t i = 0; i < StoredValues().size(); ++i)
+    EXPECT_EQ(static_cast<size_t>(StoredValues()[i].id), i)
+        << StoredValues()[i].name << " out of ValueId's order";
+  const std::pair<IntegerValue, std::string_view> integers[] = {
+      {stored::kChannel, "Channel"},
+      {stored::kNetworkType, "NetworkType"},
+      {stored::kAuthenticationMode, "AuthenticationMode"},
+      {stored::kWEPStatus, "WEPStatus"},
+      {stored::kWEPDefaultKeyId, "WEPDefaultKeyId"},
+      {stored::kWEPKeyLength, "WEPKeyLength"},
+      {stored::kPowerSaveMode, "PowerSaveMode"},
+      {stored::kFragmentationThreshold, "FragmentationThreshold"},
+      {stored::kRTSThreshold, "RTSThreshold"},
+      {stored::kPreambleMode, "PreambleMode"},
+      {stored::kDot1xProtocol, "Dot1xProtocol"},
+      {stored::kDot1xPassphraseFormat, "Dot1xPassphraseFormat"},
+      {stored::kDot1xRC4WEP, "Dot1xRC4WEP"},
+      {stored::kDot1xValidateServerCertificate, "Dot1xValidateServerCertificate"},
+      {stored::kRadioHexString, "RadioHexString"},
+      {stored::kTxPowerLevel, "TxPowerLevel"},
+      {stored::kWMMQosMode, "WMMQosMode"},
+      {stored::kHideSSID, "HideSSID"},
+      {stored::kMACFilterMode, "MACFilterMode"},
+      {stored::kMultiDomainCapability, "MultiDomainCapability"},
+      {stored::kOperationRegion, "OperationRegion"},
+      {stored::kCountrySelection, "CountrySelection"},
+  };
+  for (auto [handle, name] : integers) {
+    EXPECT_EQ(Describe(handle).name, name);
+    EXPECT_EQ(Describe(handle).kind, ValueKind::kInteger) << name;
+  }
+  const std::pair<TextValue, std::string_view> texts[] = {
+      {stored::kSSID, "SSID"},
+      {stored::kDesiredRate, "DesiredRate"},
+      {stored::kDot1xPassphrase, "Dot1xPassphrase"},
+      {stored::kDot1xUsername, "Dot1xUsername"},
+      {stored::kDot1xPassword, "Dot1xPassword"},
+      {stored::kDot1xCertSubject, "Dot1xCertSubject"},
+      {stored::kDot1xCertIssuer, "Dot1xCertIssuer"},
+      {stored::kProfileLink, "ProfileLink"},
+  };
+  for (auto [handle, name] : texts) {
+    EXPECT_EQ(Describe(handle).name, name);
+    EXPECT_TRUE(Describe(handle).kind == ValueKind::kText || Describe(handle).kind == ValueKind::kSecret)
+        << name;
+  }
+  EXPECT_EQ(NumberedValueName(ValueId::kMACFilterAddr, 3), "MACFilterAddr3");
+  EXPECT_EQ(WEPKeyValueName(128, 2), "WEPKey128_2");
+}
+
+TEST(ValueSchema, WhatTheProgramRepairsByHasARange) {
+  // What applying the live record and the access-point checks repair.
+  for (IntegerValue handle :
+       {stored::kNetworkType, stored::kAuthenticationMode, stored::kChannel, stored::kWEPKeyLength,
+        stored::kWEPDefaultKeyId, stored::kWEPStatus, stored::kMACFilterMode, stored::kTxPowerLevel,
+        stored::kPreambleMode, stored::kFragmentationThreshold, stored::kRTSThreshold, stored::kPowerSaveMode,
+        stored::kMultiDomainCapability, stored::kOperationRegion, stored::kHideSSID, stored::kWMMQosMode}) {
+    const StoredValue& value = Describe(handle);
+    EXPECT_TRUE(value.on_apply_station || value.on_apply_access_point)
+        << value.name << " has nothing to repair by";
   }
 }
 

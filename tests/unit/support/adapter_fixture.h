@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "adapter/adapter_access.h"
-#include "platform/portable/memory_registry.h"
 #include "platform/portable/gcrypt_secret_box.h"
+#include "platform/portable/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "support/fake_adapter.h"
 #include "support/temp_dir.h"
@@ -33,9 +33,9 @@ class RecordingSupplicant : public SupplicantControl {
 
 class AdapterFixture : public testing::Test {
  protected:
-  std::string Live(int mode, std::string_view name) { return store_.ReadLiveText(mode, name); }
+  std::string Live(int mode, std::string_view name) { return store_.ReadLiveNamed(mode, name); }
   void SetLive(std::string_view name, std::string_view text, int mode = kStationMode) {
-    ASSERT_EQ(store_.WriteLiveText(mode, name, text), 0);
+    ASSERT_EQ(store_.WriteLiveNamed(mode, name, text), 0);
   }
 
   TempDir dir_;

@@ -130,7 +130,7 @@ class ProfileSheetTest : public ProgramFixture {
 
  protected:
   InputTarget OnModalControl(int id) { return OnModal(backend_, id); }
-  std::string Live(std::string_view name) { return Ctx().store.ReadLiveText(kStationMode, name); }
+  std::string Live(std::string_view name) { return Ctx().store.ReadLiveNamed(kStationMode, name); }
   std::optional<MessageBoxRecord> LastBox() const {
     const std::vector<MessageBoxRecord> boxes = backend_.MessageBoxes();
     if (boxes.empty()) return std::nullopt;
@@ -268,7 +268,7 @@ TEST_F(ProfileSheetTest, ANewProfileStartsAutoWithoutEncryptionAndOkAppliesWhatA
 TEST_F(ProfileSheetTest, PeapPrefillsFromTheEditedProfileNotTheLiveRecord) {
   std::vector<Step> steps;
   steps.push_back([&] {
-    Ctx().store.WriteLiveText(kStationMode, "Dot1xUsername", "live user");
+    Ctx().store.WriteLive(kStationMode, stored::kDot1xUsername, "live user");
     ProfileSettings& record = Ctx().edit_record;
     ResetToDefaults(record);
     record.NetworkType = 1;
@@ -501,7 +501,7 @@ class EncryptionMainTest : public ProfileSheetTest {
     Sheet().SetActivePage(3);
   }
   void SetLive(std::string_view name, std::string_view text) {
-    Ctx().store.WriteLiveText(kStationMode, name, text);
+    Ctx().store.WriteLiveNamed(kStationMode, name, text);
   }
 };
 

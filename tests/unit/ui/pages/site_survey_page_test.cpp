@@ -81,7 +81,7 @@ class SiteSurveyPageTest : public ProgramFixture {
       Advance(3000);
     });
   }
-  void Live(std::string_view name, int value) { Ctx().store.WriteLiveInt(kStationMode, name, value); }
+  void Live(IntegerValue stored_as, int value) { Ctx().store.WriteLive(kStationMode, stored_as, value); }
 };
 
 TEST_F(SiteSurveyPageTest, OkWithAnInvalidPreSharedKeyReturnsToTheEncryptionPage) {
@@ -231,8 +231,8 @@ TEST_F(SiteSurveyPageTest, ConnectStoppingEarlyStartsTheWorkerWhereTheLiveRecord
     std::vector<Step> steps;
     OpenSurvey(steps);
     steps.push_back([&] {
-      Live("AuthenticationMode", c.authentication);
-      Live("WEPStatus", c.wep_status);
+      Live(stored::kAuthenticationMode, c.authentication);
+      Live(stored::kWEPStatus, c.wep_status);
       if (c.cancel) Queue(Input::ClickRow(On(Survey(), survey_ids::kNetworkList), kOpenRow));
       Press(survey_ids::kConnect);
     });
@@ -272,7 +272,7 @@ TEST_F(SiteSurveyPageTest, HiddenWpaNetworkGetsItsWorkerButNoProfile) {
   });
   steps.push_back([&] {
     EXPECT_TRUE(Ctx().Supplicant().Running());
-    EXPECT_EQ(Ctx().store.ReadLiveText(kStationMode, "SSID"), "Attic");
+    EXPECT_EQ(Ctx().store.ReadLive(kStationMode, stored::kSSID), "Attic");
     std::string name;
     EXPECT_EQ(Ctx().store.FirstProfile(name), -1) << "a hidden network is not kept";
     EXPECT_EQ(Sheet().GetActiveIndex(), kStatusPageIndex);

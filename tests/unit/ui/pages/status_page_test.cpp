@@ -173,7 +173,7 @@ class StatusPageTest : public ProgramFixture {
   const TrayIconState* Tray() const {
     return backend_.TrayIcons().empty() ? nullptr : &backend_.TrayIcons().front();
   }
-  std::string Live(std::string_view name) { return Ctx().store.ReadLiveText(kStationMode, name); }
+  std::string Live(std::string_view name) { return Ctx().store.ReadLiveNamed(kStationMode, name); }
   std::string LiveKey() const { return AppKey() + "\\LastSetting\\Station"; }
 
   // Steps: count ticks of the main loop, each followed by check(k). A run's first step comes at the moment
@@ -486,9 +486,9 @@ TEST_F(StatusPageTest, SecurityTextAndPassphraseClearing) {
     LoadScenario(World("", "", ""));
     std::vector<Step> steps;
     steps.push_back([&] {
-      Ctx().store.WriteLiveInt(kStationMode, "AuthenticationMode", c.authentication);
-      Ctx().store.WriteLiveInt(kStationMode, "WEPStatus", c.wep);
-      Ctx().store.WriteLiveText(kStationMode, "Dot1xPassphrase", "kept secret");
+      Ctx().store.WriteLive(kStationMode, stored::kAuthenticationMode, c.authentication);
+      Ctx().store.WriteLive(kStationMode, stored::kWEPStatus, c.wep);
+      Ctx().store.WriteLive(kStationMode, stored::kDot1xPassphrase, "kept secret");
     });
     AddTicks(steps, 1, [&](int) {
       EXPECT_EQ(Box(status_ids::kSecurity), c.text);
@@ -919,24 +919,24 @@ TEST_F(StatusPageTest, AccessPointChecksRepairTheStoredSettings) {
   steps.push_back([&] {
     ASSERT_EQ(Ctx().operating_mode, kAccessPointMode);
     ProfileStore& store = Ctx().store;
-    store.WriteLiveText(kAccessPointMode, "Channel", "150");
-    store.WriteLiveText(kAccessPointMode, "SSID", "");
-    store.WriteLiveText(kAccessPointMode, "WEPStatus", "4");
-    store.WriteLiveText(kAccessPointMode, "TxPowerLevel", "9");
+    store.WriteLiveNamed(kAccessPointMode, "Channel", "150");
+    store.WriteLive(kAccessPointMode, stored::kSSID, "");
+    store.WriteLiveNamed(kAccessPointMode, "WEPStatus", "4");
+    store.WriteLiveNamed(kAccessPointMode, "TxPowerLevel", "9");
     Page().Poll().CheckAccessPointSettings();
-    EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "Channel"), "6");
-    EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "SSID"), "WLAN_AP");
-    EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "WEPStatus"), "1");
-    EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "TxPowerLevel"), "0");
+    EXPECT_EQ(store.ReadLiveNamed(kAccessPointMode, "Channel"), "6");
+    EXPECT_EQ(store.ReadLive(kAccessPointMode, stored::kSSID), "WLAN_AP");
+    EXPECT_EQ(store.ReadLiveNamed(kAccessPointMode, "WEPStatus"), "1");
+    EXPECT_EQ(store.ReadLiveNamed(kAccessPointMode, "TxPowerLevel"), "0");
 
     // Settings within bounds stay; an SSID of more than 32 characters is not empty.
-    store.WriteLiveText(kAccessPointMode, "Channel", "11");
-    store.WriteLiveText(kAccessPointMode, "SSID", std::string(40, 'x'));
-    store.WriteLiveText(kAccessPointMode, "TxPowerLevel", "3");
+    store.WriteLiveNamed(kAccessPointMode, "Channel", "11");
+    store.WriteLive(kAccessPointMode, stored::kSSID, std::string(40, 'x'));
+    store.WriteLiveNamed(kAccessPointMode, "TxPowerLevel", "3");
     Page().Poll().CheckAccessPointSettings();
-    EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "Channel"), "11");
-    EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "SSID"), std::string(40, 'x'));
-    EXPECT_EQ(store.ReadLiveText(kAccessPointMode, "TxPowerLevel"), "3");
+    EXPECT_EQ(store.ReadLiveNamed(kAccessPointMode, "Channel"), "11");
+    EXPECT_EQ(store.ReadLive(kAccessPointMode, stored::kSSID), std::string(40, 'x'));
+    EXPECT_EQ(store.ReadLiveNamed(kAccessPointMode, "TxPowerLevel"), "3");
   });
   AddTicks(steps, 1, [&](int) { EXPECT_EQ(Box(status_ids::kLinkStatus), "Connected to Access Point."); });
   Run(steps);

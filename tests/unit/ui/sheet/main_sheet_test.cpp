@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "adapter/discovery.h"
+#include "framework/menu.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_commands.h"
 #include "support/program_fixture.h"
-#include "framework/menu.h"
 
 namespace wlan {
 namespace {
@@ -433,8 +433,8 @@ TEST_F(MainSheetTest, TrayMenuOpenMinimizeAndProfile) {
       [&] {
         EXPECT_EQ(Sheet().GetActiveIndex(), kStatusPageIndex)
             << "a profile from the menu shows the status page";
-        EXPECT_EQ(Ctx().store.ReadLiveInt("Channel"), 6);
-        EXPECT_EQ(Ctx().store.ReadLiveInt("NetworkType"), 0);
+        EXPECT_EQ(Ctx().store.ReadLive(stored::kChannel), 6);
+        EXPECT_EQ(Ctx().store.ReadLive(stored::kNetworkType), 0);
         RightClickTray();
         Queue(Input::Choose(kCmdMinimize));
       },
