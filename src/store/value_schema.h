@@ -111,8 +111,18 @@ struct ValueRange {
   int low;
   int high;
   int repair;
-  int Repaired(int value) const { return value >= low && value <= high ? value : repair; }
+  constexpr int Repaired(int value) const { return value >= low && value <= high ? value : repair; }
+  // The highest value that stays as it is: the repair value when it lies just above the range (the
+  // thresholds' "off").
+  constexpr int Top() const { return repair == high + 1 ? repair : high; }
 };
+
+// The ranges the Advanced page shows besides the table: the adapter takes a threshold within the range, and
+// the value above it switches the threshold off.
+inline constexpr ValueRange kFragmentationRange{256, 2345, 2346};
+inline constexpr ValueRange kRTSRange{0, 2346, 2347};
+inline constexpr ValueRange kPowerSaveRange{0, 2, 0};
+inline constexpr ValueRange kTxPowerLevelRange{0, 3, 0};
 
 struct StoredValue {
   ValueId id;

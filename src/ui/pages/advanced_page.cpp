@@ -17,15 +17,7 @@ constexpr const char* kTxPowerLevels[] = {"Level 0 (Max Power)", "Level 1", "Lev
 constexpr uint32_t kCommandSettleMs = 50;
 constexpr const char* kPreambleTexts[] = {"Auto", "Long", "Short"};
 
-int RepairedFragmentation(int value) {
-  return value >= kMinFragmentation && value <= kMaxFragmentation ? value : kMaxFragmentation;
-}
-int RepairedRts(int value) {
-  return value >= kMinRts && value <= kMaxRts ? value : kMaxRts;
-}
-int RepairedLevel(int level) {
-  return level >= 0 && level <= 3 ? level : 0;
-}
+constexpr auto RepairedLevel = RepairedBy<kTxPowerLevelRange>;
 
 }  // namespace
 
@@ -53,7 +45,17 @@ int LeadingNumberSaturated(std::string_view text) {
 }
 
 CAdvancedPage::CAdvancedPage(AppContext& context, SettingsTarget target)
-    : CProgramPage(context, res::kDlgAdvanced, kAdvancedPageIndex, kAdvancedLabels, target) {
+    : CProgramPage(context, res::kDlgAdvanced, kAdvancedPageIndex, kAdvancedLabels, target),
+      bindings_{{
+          {stored::kPowerSaveMode, &power_position_,
+           [](int stored) { return PowerSavePositionOfValue(kPowerSaveRange.Repaired(stored)); },
+           PowerSaveValueOfPosition},
+          {stored::kFragmentationThreshold, &fragmentation_, RepairedBy<kFragmentationRange>,
+           RepairedBy<kFragmentationRange>},
+          {stored::kRTSThreshold, &rts_, RepairedBy<kRTSRange>, RepairedBy<kRTSRange>},
+          {stored::kPreambleMode, &preamble_position_, PreamblePositionOfValue, PreambleValueOfPosition},
+          {stored::kTxPowerLevel, &tx_power_, RepairedLevel, RepairedLevel},
+      }} {
   HandleCommand(kApply, kBnClicked, [this] { OnApplyButton(); });
   HandleCommand(kCancel, kBnClicked, [this] { OnCancelButton(); });
   HandleCommand(kFragmentation, kEnChange, [this] { OnThresholdChange(kFragmentation); });
@@ -86,7 +88,7 @@ void CAdvancedPage::DoDataExchange(DataExchange& dx) {
     *member = number;
   }
   if (dx.IsSaving()) {
-    power_position_ = std::clamp(power_position_, 0, 2);
+    power_position_ = std::clamp(power_position_, 0, kPowerSaveRange.high);
     tx_power_ = RepairedLevel(tx_power_);
   }
 }
@@ -159,13 +161,7 @@ bool CAdvancedPage::OnSetActive() {
 }
 
 void CAdvancedPage::LoadLive() {
-  const ProfileStore& store = ctx_.store;
-  int power = store.ReadLive(stored::kPowerSaveMode);
-  power_position_ = PowerSavePositionOfValue(power >= 0 && power <= 2 ? power : 0);
-  fragmentation_ = RepairedFragmentation(store.ReadLive(stored::kFragmentationThreshold));
-  rts_ = RepairedRts(store.ReadLive(stored::kRTSThreshold));
-  preamble_position_ = PreamblePositionOfValue(store.ReadLive(stored::kPreambleMode));
-  tx_power_ = RepairedLevel(store.ReadLive(stored::kTxPowerLevel));
+  LoadBindings(bindings_, ctx_.store);
   ShowMembers();
 }
 
@@ -173,12 +169,7 @@ void CAdvancedPage::LoadForEditing() {
   if (!Target().Network() && Target().Kind() == EditKind::kEditProfile) {
     if (!deactivated_) {
       // Repaired as the live values are: a stored value the controls cannot show never reaches the adapter.
-      const ProfileSettings& record = ctx_.edit_record;
-      fragmentation_ = RepairedFragmentation(record.FragmentationThreshold);
-      rts_ = RepairedRts(record.RTSThreshold);
-      const int power = record.PowerSaveMode;
-      power_position_ = PowerSavePositionOfValue(power >= 0 && power <= 2 ? power : 0);
-      preamble_position_ = PreamblePositionOfValue(record.PreambleMode);
+      LoadBindings(bindings_, ctx_.edit_record);
     } else {
       deactivated_ = false;
     }
@@ -222,18 +213,14 @@ void CAdvancedPage::OnRtsFocusLost() {
   ShowMembers();
 }
 
-void CAdvancedPage::ApplyToAdapter(int& power, int& fragmentation, int& rts, int& preamble, int& level) {
+void CAdvancedPage::ApplyToAdapter(ProfileSettings& values) {
   AdapterAccess& a = ctx_.Access();
-  power = PowerSaveValueOfPosition(power_position_);
-  fragmentation = RepairedFragmentation(fragmentation_);
-  rts = RepairedRts(rts_);
-  preamble = PreambleValueOfPosition(preamble_position_);
-  level = RepairedLevel(tx_power_);
-  ApplyPowerSaveMode(a, power);
-  ApplyFragmentationThreshold(a, fragmentation);
-  ApplyRTSThreshold(a, rts);
-  ApplyPreambleMode(a, preamble);
-  ApplyTxPowerCommand(a, level);
+  SaveBindings(bindings_, values);
+  ApplyPowerSaveMode(a, values.PowerSaveMode);
+  ApplyFragmentationThreshold(a, values.FragmentationThreshold);
+  ApplyRTSThreshold(a, values.RTSThreshold);
+  ApplyPreambleMode(a, values.PreambleMode);
+  ApplyTxPowerCommand(a, RepairedLevel(tx_power_));
 }
 
 void CAdvancedPage::OnApplyButton() {
@@ -244,16 +231,13 @@ void CAdvancedPage::OnApplyButton() {
   const int authentication = ctx_.store.ReadLive(stored::kAuthenticationMode);
   if (authentication > 2 && a.supplicant) a.supplicant->StopSupplicantWorker();
   if (!UpdateData(true)) return;
-  int power = 0, fragmentation = 0, rts = 0, preamble = 0, level = 0;
-  ApplyToAdapter(power, fragmentation, rts, preamble, level);
+  ProfileSettings applied;
+  ApplyToAdapter(applied);
   const std::string name = ctx_.status ? ctx_.status->ProfileText() : std::string();
   if (!name.empty() && ctx_.store.FindProfile(name) == 0) {
     ProfileSettings record;
     ctx_.store.ReadProfile(record);
-    record.PowerSaveMode = power;
-    record.FragmentationThreshold = fragmentation;
-    record.RTSThreshold = rts;
-    record.PreambleMode = preamble;
+    SaveBindings(bindings_, record);
     ctx_.store.WriteProfile(record);
   }
   ApplyWMMQosMode(a, wmm_ == 1 ? 1 : 0);
@@ -286,11 +270,7 @@ void CAdvancedPage::OnOK() {
   switch (Target().Kind()) {
     case EditKind::kEditProfile: {
       Read();
-      ProfileSettings& record = ctx_.edit_record;
-      record.FragmentationThreshold = RepairedFragmentation(fragmentation_);
-      record.RTSThreshold = RepairedRts(rts_);
-      record.PowerSaveMode = PowerSaveValueOfPosition(power_position_);
-      record.PreambleMode = PreambleValueOfPosition(preamble_position_);
+      SaveBindings(bindings_, ctx_.edit_record);
       ApplyTxPowerCommand(a, RepairedLevel(tx_power_));
       break;
     }
@@ -305,15 +285,9 @@ void CAdvancedPage::OnOK() {
         break;
       }
       Read();
-      int power = 0, fragmentation = 0, rts = 0, preamble = 0, level = 0;
-      ApplyToAdapter(power, fragmentation, rts, preamble, level);
-      if (Target().Kind() == EditKind::kNewProfile) {
-        ProfileSettings& record = ctx_.edit_record;
-        record.PowerSaveMode = power;
-        record.FragmentationThreshold = fragmentation;
-        record.RTSThreshold = rts;
-        record.PreambleMode = preamble;
-      }
+      ProfileSettings applied;
+      ApplyToAdapter(applied);
+      if (Target().Kind() == EditKind::kNewProfile) SaveBindings(bindings_, ctx_.edit_record);
       break;
     }
     case EditKind::kLive:

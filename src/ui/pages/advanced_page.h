@@ -2,18 +2,21 @@
 // main sheet (the live record, its own Apply and Cancel) and in the profile-edit sheet (the edited record).
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "resources/advanced_template.h"
 #include "resources/resource_ids.h"
 #include "ui/pages/program_page.h"
+#include "ui/pages/value_binding.h"
 
 namespace wlan {
 
-inline constexpr int kMinFragmentation = 256;
-inline constexpr int kMaxFragmentation = 2346;
-inline constexpr int kMinRts = 0;
-inline constexpr int kMaxRts = 2347;
+// What the edits take: the adapter's range and the value that switches the threshold off.
+inline constexpr int kMinFragmentation = kFragmentationRange.low;
+inline constexpr int kMaxFragmentation = kFragmentationRange.Top();
+inline constexpr int kMinRts = kRTSRange.low;
+inline constexpr int kMaxRts = kRTSRange.Top();
 inline constexpr char kFragmentationWarning[] = " Warning ! Fragment Threshold must be in 256 - 2346";
 inline constexpr char kRtsWarning[] = " Warning ! RTS Threshold must be in 0 - 2347";
 
@@ -59,8 +62,8 @@ class CAdvancedPage : public CProgramPage {
   void OnRtsFocusLost();
   void OnApplyButton();
   void OnCancelButton();
-  // The values the adapter gets, repaired as applying them needs.
-  void ApplyToAdapter(int& power, int& fragmentation, int& rts, int& preamble, int& level);
+  // Gives the adapter the page's values, repaired as applying them needs; those profiles keep land in values.
+  void ApplyToAdapter(ProfileSettings& values);
   void Read() { UpdateData(true); }
   void ShowMembers();
   int LiveWmm() const;
@@ -71,6 +74,8 @@ class CAdvancedPage : public CProgramPage {
   int preamble_position_ = 0;
   int tx_power_ = 0;
   int wmm_ = 0;
+  // The stored values the controls show; WMM is the live record's only and follows its own rule.
+  const std::array<ValueBinding, 5> bindings_;
   bool loaded_ = false;
   bool deactivated_ = false;
   bool applied_ = false;
