@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/backend.h"
+#include "framework/resources.h"
 #include "platform/clock.h"
 #include "platform/instance_gate.h"
 #include "platform/profile_file.h"
 #include "platform/registry.h"
 #include "platform/secret_box.h"
 #include "platform/shell.h"
-#include "framework/backend.h"
-#include "framework/resources.h"
 
 namespace wlan {
 

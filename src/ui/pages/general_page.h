@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_links.h"
 #include "resources/general_template.h"
 #include "resources/resource_ids.h"
 #include "ui/pages/general_values.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "survey/scan_buffer.h"
 #include "framework/controls.h"
+#include "survey/scan_buffer.h"
 
 namespace wlan {
 

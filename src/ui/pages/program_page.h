@@ -7,9 +7,9 @@
 #include <span>
 
 #include "app/app_context.h"
+#include "framework/property_sheet.h"
 #include "resources/dialog_label.h"
 #include "survey/scan_buffer.h"
-#include "framework/property_sheet.h"
 
 namespace wlan {
 

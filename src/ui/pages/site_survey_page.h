@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "app/page_links.h"
+#include "framework/controls.h"
 #include "resources/resource_ids.h"
 #include "resources/site_survey_template.h"
 #include "survey/scan_session.h"
-#include "framework/controls.h"
 #include "ui/pages/profile_list.h"
 #include "ui/pages/program_page.h"
 

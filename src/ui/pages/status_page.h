@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/controls.h"
 #include "resources/resource_ids.h"
 #include "resources/status_template.h"
-#include "framework/controls.h"
 #include "ui/pages/program_page.h"
 #include "ui/pages/status_poll.h"
 

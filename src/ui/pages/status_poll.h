@@ -13,6 +13,7 @@
 
 #include "adapter/discovery.h"
 #include "app/app_context.h"
+#include "app/page_links.h"
 
 namespace wlan {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "resources/usb_warning_template.h"
 #include "framework/dialog.h"
+#include "resources/usb_warning_template.h"
 
 namespace wlan {
 

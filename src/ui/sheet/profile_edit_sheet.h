@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/app_context.h"
-#include "survey/scan_buffer.h"
 #include "framework/property_sheet.h"
+#include "survey/scan_buffer.h"
 #include "ui/pages/encryption_page.h"
 #include "ui/pages/general_page.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/page_links.h"
 #include "store/profile_settings.h"
 #include "survey/scan_buffer.h"
 
