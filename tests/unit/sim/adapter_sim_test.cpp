@@ -922,7 +922,7 @@ TEST_F(SimAdapterTest, CommandsThatAreNotUnderstoodSayWhy) {
   }
 }
 
-// Scenario scripts match these replies, so each is held word for word; the rows run in order on one world.
+// A refused script line shows its reply, so each is held word for word; the rows run in order on one world.
 TEST_F(SimAdapterTest, CommandsReplyWordForWord) {
   Load(kJoinWorld);
   struct Case {
