@@ -389,6 +389,15 @@ World::Adapter* World::Resolve(const AdapterHandle* h, uint64_t now) {
   return &adapter;
 }
 
+template <class Body>
+int32_t World::OnAdapter(const AdapterHandle* h, Body body) {
+  std::lock_guard lock(mutex_);
+  uint64_t now = NowMs();
+  Adapter* adapter = Resolve(h, now);
+  if (!adapter) return -1;
+  return body(*adapter, now);
+}
+
 World::NetworkState* World::FindNetwork(const MacAddress& bssid) {
   for (auto& net : networks_) {
     if (net->setup.bssid == bssid) return net.get();
@@ -680,304 +689,274 @@ int32_t World::SystemQuery(std::string_view name) {
 }
 
 int32_t World::ConnectState(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter) return -1;
-  if (!adapter->radio_on) return 1;
-  if (adapter->setup.access_point) return adapter->ssid_set ? 0 : 1;
-  return adapter->link ? 0 : 1;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!adapter.radio_on) return 1;
+    if (adapter.setup.access_point) return adapter.ssid_set ? 0 : 1;
+    return adapter.link ? 0 : 1;
+  });
 }
 
 int32_t World::NetworkType(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter) return -1;
-  if (adapter->link) {
-    NetworkState* net = FindNetwork(adapter->link->bssid);
-    return net && net->setup.adhoc ? 0 : 1;
-  }
-  return adapter->At(Setting::kNetworkType);
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (adapter.link) {
+      NetworkState* net = FindNetwork(adapter.link->bssid);
+      return net && net->setup.adhoc ? 0 : 1;
+    }
+    return adapter.At(Setting::kNetworkType);
+  });
 }
 
 int32_t World::Channel(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter) return -1;
-  if (adapter->link) {
-    if (NetworkState* net = FindNetwork(adapter->link->bssid)) return net->setup.Channel();
-  }
-  return adapter->At(Setting::kChannel);
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (adapter.link) {
+      if (NetworkState* net = FindNetwork(adapter.link->bssid)) return net->setup.Channel();
+    }
+    return adapter.At(Setting::kChannel);
+  });
 }
 
 int32_t World::LinkSpeed(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter) return -1;
-  const std::vector<uint8_t>& own = adapter->setup.rates;
-  auto best_of = [](const std::vector<int>& rates) {
-    return rates.empty() ? 0 : *std::max_element(rates.begin(), rates.end());
-  };
-  if (adapter->setup.access_point) {
-    std::vector<int> rates;
-    for (uint8_t rate : own) rates.push_back(RateValue(rate));
-    return adapter->ssid_set && adapter->radio_on ? best_of(rates) * 500 : 0;
-  }
-  if (!adapter->link) return 0;
-  NetworkState* net = FindNetwork(adapter->link->bssid);
-  if (!net) return 0;
-  if (net->setup.link_speed_kbps) return *net->setup.link_speed_kbps;
-  std::vector<int> common;
-  std::vector<int> restricted;
-  for (uint8_t rate : net->setup.rates) {
-    int value = RateValue(rate);
-    bool mine = std::any_of(own.begin(), own.end(), [&](uint8_t r) { return RateValue(r) == value; });
-    if (!mine) continue;
-    common.push_back(value);
-    bool desired = std::any_of(adapter->desired_rates.begin(), adapter->desired_rates.end(),
-                               [&](uint8_t r) { return r != 0 && RateValue(r) == value; });
-    if (desired) restricted.push_back(value);
-  }
-  int best = !restricted.empty() ? best_of(restricted) : !common.empty() ? best_of(common) : 2;
-  return best * 500;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    const std::vector<uint8_t>& own = adapter.setup.rates;
+    auto best_of = [](const std::vector<int>& rates) {
+      return rates.empty() ? 0 : *std::max_element(rates.begin(), rates.end());
+    };
+    if (adapter.setup.access_point) {
+      std::vector<int> rates;
+      for (uint8_t rate : own) rates.push_back(RateValue(rate));
+      return adapter.ssid_set && adapter.radio_on ? best_of(rates) * 500 : 0;
+    }
+    if (!adapter.link) return 0;
+    NetworkState* net = FindNetwork(adapter.link->bssid);
+    if (!net) return 0;
+    if (net->setup.link_speed_kbps) return *net->setup.link_speed_kbps;
+    std::vector<int> common;
+    std::vector<int> restricted;
+    for (uint8_t rate : net->setup.rates) {
+      int value = RateValue(rate);
+      bool mine = std::any_of(own.begin(), own.end(), [&](uint8_t r) { return RateValue(r) == value; });
+      if (!mine) continue;
+      common.push_back(value);
+      bool desired = std::any_of(adapter.desired_rates.begin(), adapter.desired_rates.end(),
+                                 [&](uint8_t r) { return r != 0 && RateValue(r) == value; });
+      if (desired) restricted.push_back(value);
+    }
+    int best = !restricted.empty() ? best_of(restricted) : !common.empty() ? best_of(common) : 2;
+    return best * 500;
+  });
 }
 
 int32_t World::Rssi(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter || !adapter->link) return -1;
-  NetworkState* net = FindNetwork(adapter->link->bssid);
-  return net ? RssiAt(net->setup, now) : -1;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    if (!adapter.link) return -1;
+    NetworkState* net = FindNetwork(adapter.link->bssid);
+    return net ? RssiAt(net->setup, now) : -1;
+  });
 }
 
 int32_t World::Quality(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter) return -1;
-  if (!adapter->link) return 0;
-  NetworkState* net = FindNetwork(adapter->link->bssid);
-  if (!net) return 0;
-  if (net->setup.quality) return *net->setup.quality;
-  return std::clamp((RssiAt(net->setup, now) + 95) * 100 / 55, 0, 100);
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    if (!adapter.link) return 0;
+    NetworkState* net = FindNetwork(adapter.link->bssid);
+    if (!net) return 0;
+    if (net->setup.quality) return *net->setup.quality;
+    return std::clamp((RssiAt(net->setup, now) + 95) * 100 / 55, 0, 100);
+  });
 }
 
 int32_t World::OperationMode(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter) return -1;
-  return adapter->setup.access_point ? 1 : 0;
+  return OnAdapter(h, [](Adapter& adapter, uint64_t) { return adapter.setup.access_point ? 1 : 0; });
 }
 
 int32_t World::DriverVersion(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter) return -1;
-  return static_cast<int32_t>(adapter->setup.driver_version);
+  return OnAdapter(
+      h, [](Adapter& adapter, uint64_t) { return static_cast<int32_t>(adapter.setup.driver_version); });
 }
 
 int32_t World::Query(const AdapterHandle* h, Setting setting) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter) return -1;
-  return adapter->At(setting);
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) { return adapter.At(setting); });
 }
 
 int32_t World::Set(const AdapterHandle* h, Setting setting, int32_t value) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter) return -1;
-  SettingInfo range = Range(setting);
-  if (value < range.low || value > range.high) return -1;
-  if (setting == Setting::kChannel && !adapter->channels.empty() &&
-      std::find(adapter->channels.begin(), adapter->channels.end(), value) == adapter->channels.end()) {
-    return -1;
-  }
-  const bool changed = adapter->At(setting) != value;
-  adapter->At(setting) = value;
-  // A driver associates again with the network it was asked for when the settings that decide the
-  // association change (the program sets the SSID before the security settings).
-  if (changed && adapter->ssid_set && !adapter->setup.access_point &&
-      (setting == Setting::kNetworkType || setting == Setting::kAuthenticationMode ||
-       setting == Setting::kWepStatus))
-    Join(*adapter, NowMs());
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    SettingInfo range = Range(setting);
+    if (value < range.low || value > range.high) return -1;
+    if (setting == Setting::kChannel && !adapter.channels.empty() &&
+        std::find(adapter.channels.begin(), adapter.channels.end(), value) == adapter.channels.end()) {
+      return -1;
+    }
+    const bool changed = adapter.At(setting) != value;
+    adapter.At(setting) = value;
+    // A driver associates again with the network it was asked for when the settings that decide the
+    // association change (the program sets the SSID before the security settings).
+    if (changed && adapter.ssid_set && !adapter.setup.access_point &&
+        (setting == Setting::kNetworkType || setting == Setting::kAuthenticationMode ||
+         setting == Setting::kWepStatus))
+      Join(adapter, now);
+    return 0;
+  });
 }
 
 int32_t World::Ssid(const AdapterHandle* h, uint8_t* out) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || !out) return -1;
-  std::vector<uint8_t> ssid = adapter->desired_ssid;
-  if (adapter->link) {
-    if (NetworkState* net = FindNetwork(adapter->link->bssid)) ssid = net->setup.ssid;
-  }
-  std::copy(ssid.begin(), ssid.end(), out);
-  out[ssid.size()] = 0;
-  return static_cast<int32_t>(ssid.size());
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!out) return -1;
+    std::vector<uint8_t> ssid = adapter.desired_ssid;
+    if (adapter.link) {
+      if (NetworkState* net = FindNetwork(adapter.link->bssid)) ssid = net->setup.ssid;
+    }
+    std::copy(ssid.begin(), ssid.end(), out);
+    out[ssid.size()] = 0;
+    return static_cast<int32_t>(ssid.size());
+  });
 }
 
 int32_t World::Bssid(const AdapterHandle* h, uint8_t* out) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || !out) return -1;
-  if (adapter->setup.access_point && adapter->ssid_set && adapter->radio_on) {
-    std::copy(adapter->setup.mac.begin(), adapter->setup.mac.end(), out);
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!out) return -1;
+    if (adapter.setup.access_point && adapter.ssid_set && adapter.radio_on) {
+      std::copy(adapter.setup.mac.begin(), adapter.setup.mac.end(), out);
+      return 0;
+    }
+    if (!adapter.link) return -1;
+    std::copy(adapter.link->bssid.begin(), adapter.link->bssid.end(), out);
     return 0;
-  }
-  if (!adapter->link) return -1;
-  std::copy(adapter->link->bssid.begin(), adapter->link->bssid.end(), out);
-  return 0;
+  });
 }
 
 int32_t World::Mac(const AdapterHandle* h, uint8_t* out) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || !out) return -1;
-  std::copy(adapter->setup.mac.begin(), adapter->setup.mac.end(), out);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!out) return -1;
+    std::copy(adapter.setup.mac.begin(), adapter.setup.mac.end(), out);
+    return 0;
+  });
 }
 
 int32_t World::SupportedRates(const AdapterHandle* h, uint8_t* out) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || !out) return -1;
-  std::memset(out, 0, kSupportedRateBytes);
-  std::copy_n(adapter->setup.rates.begin(),
-              std::min<size_t>(adapter->setup.rates.size(), kSupportedRateBytes), out);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!out) return -1;
+    std::memset(out, 0, kSupportedRateBytes);
+    std::copy_n(adapter.setup.rates.begin(),
+                std::min<size_t>(adapter.setup.rates.size(), kSupportedRateBytes), out);
+    return 0;
+  });
 }
 
 int32_t World::SupportedChannels(const AdapterHandle* h, uint8_t* out, int32_t* count) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || !out || !count || *count < 0) return -1;
-  size_t n =
-      std::min({static_cast<size_t>(*count), adapter->channels.size(), size_t{kSupportChannelBufferSize}});
-  std::copy_n(adapter->channels.begin(), n, out);
-  *count = static_cast<int32_t>(n);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!out || !count || *count < 0) return -1;
+    size_t n =
+        std::min({static_cast<size_t>(*count), adapter.channels.size(), size_t{kSupportChannelBufferSize}});
+    std::copy_n(adapter.channels.begin(), n, out);
+    *count = static_cast<int32_t>(n);
+    return 0;
+  });
 }
 
 int32_t World::FrameCounts(const AdapterHandle* h, uint32_t* sent, uint32_t* received) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter || !sent || !received) return -1;
-  auto [tx, rx] = Counters(*adapter, now);
-  *sent = static_cast<uint32_t>(tx);
-  *received = static_cast<uint32_t>(rx);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    if (!sent || !received) return -1;
+    auto [tx, rx] = Counters(adapter, now);
+    *sent = static_cast<uint32_t>(tx);
+    *received = static_cast<uint32_t>(rx);
+    return 0;
+  });
 }
 
 int32_t World::SetSsid(const AdapterHandle* h, const uint8_t* ssid, int32_t length) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter || length < 0 || length > static_cast<int32_t>(kMaxSsidBytes) || (length > 0 && !ssid))
-    return -1;
-  adapter->desired_ssid.assign(ssid, ssid + length);
-  adapter->ssid_set = true;
-  Join(*adapter, now);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    if (length < 0 || length > static_cast<int32_t>(kMaxSsidBytes) || (length > 0 && !ssid)) return -1;
+    adapter.desired_ssid.assign(ssid, ssid + length);
+    adapter.ssid_set = true;
+    Join(adapter, now);
+    return 0;
+  });
 }
 
 int32_t World::SetDesiredRates(const AdapterHandle* h, const uint8_t* rates) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || !rates) return -1;
-  adapter->desired_rates.assign(rates, rates + kSupportedRateBytes);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!rates) return -1;
+    adapter.desired_rates.assign(rates, rates + kSupportedRateBytes);
+    return 0;
+  });
 }
 
 int32_t World::WriteKey(const AdapterHandle* h, int32_t index, int32_t length_class, int32_t transmit,
                         const uint8_t* key) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || !key || index < 0 || index > 3 || length_class < 0 || length_class > 2) return -1;
-  static constexpr size_t kSizes[] = {5, 13, 29};
-  adapter->keys[static_cast<size_t>(index)].assign(key, key + kSizes[length_class]);
-  if (transmit) adapter->tx_key = index;
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!key || index < 0 || index > 3 || length_class < 0 || length_class > 2) return -1;
+    static constexpr size_t kSizes[] = {5, 13, 29};
+    adapter.keys[static_cast<size_t>(index)].assign(key, key + kSizes[length_class]);
+    if (transmit) adapter.tx_key = index;
+    return 0;
+  });
 }
 
 int32_t World::SetBssid(const AdapterHandle* h, const uint8_t* bssid) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || !bssid) return -1;
-  MacAddress mac;
-  std::copy_n(bssid, mac.size(), mac.begin());
-  bool wildcard = std::all_of(mac.begin(), mac.end(), [](uint8_t b) { return b == 0; }) ||
-                  std::all_of(mac.begin(), mac.end(), [](uint8_t b) { return b == 0xFF; });
-  if (wildcard) {
-    adapter->desired_bssid.reset();
-  } else {
-    adapter->desired_bssid = mac;
-  }
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (!bssid) return -1;
+    MacAddress mac;
+    std::copy_n(bssid, mac.size(), mac.begin());
+    bool wildcard = std::all_of(mac.begin(), mac.end(), [](uint8_t b) { return b == 0; }) ||
+                    std::all_of(mac.begin(), mac.end(), [](uint8_t b) { return b == 0xFF; });
+    if (wildcard) {
+      adapter.desired_bssid.reset();
+    } else {
+      adapter.desired_bssid = mac;
+    }
+    return 0;
+  });
 }
 
 int32_t World::SetChannels(const AdapterHandle* h, const uint8_t* channels, int32_t count) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || count < 0 || count > static_cast<int32_t>(kSupportChannelBufferSize) ||
-      (count > 0 && !channels)) {
-    return -1;
-  }
-  adapter->channels.assign(channels, channels + count);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (count < 0 || count > static_cast<int32_t>(kSupportChannelBufferSize) || (count > 0 && !channels))
+      return -1;
+    adapter.channels.assign(channels, channels + count);
+    return 0;
+  });
 }
 
 int32_t World::SetFilterList(const AdapterHandle* h, const uint8_t* list, int32_t length) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter || length < 0 || length > static_cast<int32_t>(kMacFilterListSize) || (length > 0 && !list))
-    return -1;
-  adapter->filter_list.assign(list, list + length);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    if (length < 0 || length > static_cast<int32_t>(kMacFilterListSize) || (length > 0 && !list)) return -1;
+    adapter.filter_list.assign(list, list + length);
+    return 0;
+  });
 }
 
 int32_t World::SetRegionAndChannels(const AdapterHandle* h, int32_t region) {
-  std::lock_guard lock(mutex_);
-  Adapter* adapter = Resolve(h, NowMs());
-  if (!adapter) return -1;
-  auto channels = RegionChannels(region);
-  if (!channels) return -1;
-  adapter->At(Setting::kOperationRegion) = region;
-  adapter->channels = *channels;
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
+    auto channels = RegionChannels(region);
+    if (!channels) return -1;
+    adapter.At(Setting::kOperationRegion) = region;
+    adapter.channels = *channels;
+    return 0;
+  });
 }
 
 int32_t World::SetRadio(const AdapterHandle* h, int32_t on) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter || on < 0 || on > 1) return -1;
-  if (!on) Drop(*adapter, now);
-  adapter->radio_on = on == 1;
-  // An access point comes back on the air with its SSID; a station waits to be told one.
-  if (on && adapter->setup.access_point) Join(*adapter, now);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    if (on < 0 || on > 1) return -1;
+    if (!on) Drop(adapter, now);
+    adapter.radio_on = on == 1;
+    // An access point comes back on the air with its SSID; a station waits to be told one.
+    if (on && adapter.setup.access_point) Join(adapter, now);
+    return 0;
+  });
 }
 
 int32_t World::WzcControl(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  if (!Resolve(h, NowMs())) return -1;
-  return wzc_control_;
+  return OnAdapter(h, [&](Adapter&, uint64_t) { return wzc_control_; });
 }
 
 int32_t World::SetWzcControl(const AdapterHandle* h, int32_t owner) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  if (!Resolve(h, now) || owner < 0 || owner > 1) return -1;
-  wzc_previous_ = wzc_control_ == 1 ? 1 : 0;
-  wzc_control_ = owner;
-  wzc_switch_until_ms_ = now + system_.wzc_switch_ms;
-  return 0;
+  return OnAdapter(h, [&](Adapter&, uint64_t now) {
+    if (owner < 0 || owner > 1) return -1;
+    wzc_previous_ = wzc_control_ == 1 ? 1 : 0;
+    wzc_control_ = owner;
+    wzc_switch_until_ms_ = now + system_.wzc_switch_ms;
+    return 0;
+  });
 }
 
 int32_t World::WzcService() {
@@ -995,40 +974,37 @@ int32_t World::SetWzcService(bool running) {
 }
 
 int32_t World::StartScan(const AdapterHandle* h) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter) return -1;
-  if (adapter->pending && adapter->pending->ready_ms <= now) adapter->scan = std::move(adapter->pending);
-  ScanSnapshot snapshot;
-  snapshot.ready_ms = now + adapter->setup.scan_ms;
-  snapshot.timestamp_us = now * 1000;
-  for (const auto& net : networks_) {
-    if (!Heard(*adapter, net->setup, now)) continue;
-    snapshot.networks.push_back(net->setup);
-    if (net->setup.hidden) snapshot.networks.back().ssid.clear();
-    snapshot.rssi.push_back(RssiAt(net->setup, now));
-  }
-  adapter->pending = std::move(snapshot);
-  return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    if (adapter.pending && adapter.pending->ready_ms <= now) adapter.scan = std::move(adapter.pending);
+    ScanSnapshot snapshot;
+    snapshot.ready_ms = now + adapter.setup.scan_ms;
+    snapshot.timestamp_us = now * 1000;
+    for (const auto& net : networks_) {
+      if (!Heard(adapter, net->setup, now)) continue;
+      snapshot.networks.push_back(net->setup);
+      if (net->setup.hidden) snapshot.networks.back().ssid.clear();
+      snapshot.rssi.push_back(RssiAt(net->setup, now));
+    }
+    adapter.pending = std::move(snapshot);
+    return 0;
+  });
 }
 
 int32_t World::RetrieveScan(const AdapterHandle* h, uint8_t* buffer, int32_t length) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter || !buffer || length < 4) return -1;
-  if (adapter->pending && adapter->pending->ready_ms <= now) {
-    adapter->scan = std::move(adapter->pending);
-    adapter->pending.reset();
-  }
-  std::vector<Sighting> sightings;
-  if (adapter->scan) {
-    for (size_t i = 0; i < adapter->scan->networks.size(); ++i) {
-      sightings.push_back({&adapter->scan->networks[i], adapter->scan->rssi[i], adapter->scan->timestamp_us});
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    if (!buffer || length < 4) return -1;
+    if (adapter.pending && adapter.pending->ready_ms <= now) {
+      adapter.scan = std::move(adapter.pending);
+      adapter.pending.reset();
     }
-  }
-  return WriteScanBuffer(std::span<uint8_t>(buffer, static_cast<size_t>(length)), sightings);
+    std::vector<Sighting> sightings;
+    if (adapter.scan) {
+      for (size_t i = 0; i < adapter.scan->networks.size(); ++i) {
+        sightings.push_back({&adapter.scan->networks[i], adapter.scan->rssi[i], adapter.scan->timestamp_us});
+      }
+    }
+    return WriteScanBuffer(std::span<uint8_t>(buffer, static_cast<size_t>(length)), sightings);
+  });
 }
 
 std::string World::CertificateText() const {
@@ -1063,129 +1039,125 @@ int32_t World::ReadOid(const AdapterHandle* h, uint32_t oid, uint8_t* buffer, in
     return WritePayload(buffer, length,
                         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   }
-  if (oid == WLAN_SIM_OID_EAPOL_FROM_AP) {
-    // Never waits: the 802.1X library paces its own looks, and one that expects nothing (keys in place) makes
-    // one wait of a whole step rather than one here and another there.
-    std::lock_guard lock(mutex_);
-    Adapter* adapter = Resolve(h, NowMs());
-    if (!adapter || !adapter->link || !adapter->link->ap) return -1;
-    return TakeFrame(*adapter, buffer, length);
-  }
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter || !buffer || length < 0) return -1;
-  switch (oid) {
-    case WLAN_OID_VENDOR_COMMAND: {
-      if (length < 12 || GetLe32(buffer) != 12) return -1;
-      uint32_t command = GetLe32(buffer + 4);
-      if (command == 0x73) {
-        PutLe32(buffer + 8, adapter->high_speed_usb ? 1 : 0);
-        return 0;
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) -> int32_t {
+    if (oid == WLAN_SIM_OID_EAPOL_FROM_AP) {
+      // Never waits: the 802.1X library paces its own looks, and one that expects nothing (keys in place)
+      // makes one wait of a whole step rather than one here and another there.
+      if (!adapter.link || !adapter.link->ap) return -1;
+      return TakeFrame(adapter, buffer, length);
+    }
+    if (!buffer || length < 0) return -1;
+    switch (oid) {
+      case WLAN_OID_VENDOR_COMMAND: {
+        if (length < 12 || GetLe32(buffer) != 12) return -1;
+        uint32_t command = GetLe32(buffer + 4);
+        if (command == 0x73) {
+          PutLe32(buffer + 8, adapter.high_speed_usb ? 1 : 0);
+          return 0;
+        }
+        if (command == 0x74) {
+          PutLe32(buffer + 8, static_cast<uint32_t>(adapter.At(Setting::kTxPowerLevel)));
+          return 0;
+        }
+        return -1;
       }
-      if (command == 0x74) {
-        PutLe32(buffer + 8, static_cast<uint32_t>(adapter->At(Setting::kTxPowerLevel)));
-        return 0;
+      case WLAN_OID_ASSOCIATION_INFORMATION: {
+        if (!adapter.link) return -1;
+        size_t written = 0;
+        return WriteAssociationInformation(std::span<uint8_t>(buffer, static_cast<size_t>(length)),
+                                           adapter.link->exchange, written)
+                   ? 0
+                   : -1;
       }
-      return -1;
+      case WLAN_SIM_OID_EAP_RESULT: {
+        if (!adapter.link || !adapter.link->ap) return -1;
+        EapResult result = adapter.link->ap->Result(now);
+        std::vector<uint8_t> payload(8);
+        PutLe32(payload.data(), static_cast<uint32_t>(result.status));
+        PutLe32(payload.data() + 4, static_cast<uint32_t>(result.msk.size()));
+        payload.insert(payload.end(), result.msk.begin(), result.msk.end());
+        payload.insert(payload.end(), result.reason.begin(), result.reason.end());
+        payload.push_back(0);
+        if (WritePayload(buffer, length, payload) != 0) return -1;
+        return result.status == EapStatus::kPending ? 1 : 0;
+      }
+      default:
+        return -1;
     }
-    case WLAN_OID_ASSOCIATION_INFORMATION: {
-      if (!adapter->link) return -1;
-      size_t written = 0;
-      return WriteAssociationInformation(std::span<uint8_t>(buffer, static_cast<size_t>(length)),
-                                         adapter->link->exchange, written)
-                 ? 0
-                 : -1;
-    }
-    case WLAN_SIM_OID_EAP_RESULT: {
-      if (!adapter->link || !adapter->link->ap) return -1;
-      EapResult result = adapter->link->ap->Result(now);
-      std::vector<uint8_t> payload(8);
-      PutLe32(payload.data(), static_cast<uint32_t>(result.status));
-      PutLe32(payload.data() + 4, static_cast<uint32_t>(result.msk.size()));
-      payload.insert(payload.end(), result.msk.begin(), result.msk.end());
-      payload.insert(payload.end(), result.reason.begin(), result.reason.end());
-      payload.push_back(0);
-      if (WritePayload(buffer, length, payload) != 0) return -1;
-      return result.status == EapStatus::kPending ? 1 : 0;
-    }
-    default:
-      return -1;
-  }
+  });
 }
 
 int32_t World::WriteOid(const AdapterHandle* h, uint32_t oid, const uint8_t* buffer, int32_t length) {
-  std::lock_guard lock(mutex_);
-  uint64_t now = NowMs();
-  Adapter* adapter = Resolve(h, now);
-  if (!adapter || !buffer || length < 0) return -1;
-  switch (oid) {
-    case WLAN_OID_VENDOR_COMMAND: {
-      if (length < 12 || GetLe32(buffer) != 12) return -1;
-      uint32_t command = GetLe32(buffer + 4);
-      uint32_t value = GetLe32(buffer + 8);
-      if (command == 0x74) {
-        if (value > 3) return -1;
-        adapter->At(Setting::kTxPowerLevel) = static_cast<int32_t>(value);
+  return OnAdapter(h, [&](Adapter& adapter, uint64_t now) {
+    if (!buffer || length < 0) return -1;
+    switch (oid) {
+      case WLAN_OID_VENDOR_COMMAND: {
+        if (length < 12 || GetLe32(buffer) != 12) return -1;
+        uint32_t command = GetLe32(buffer + 4);
+        uint32_t value = GetLe32(buffer + 8);
+        if (command == 0x74) {
+          if (value > 3) return -1;
+          adapter.At(Setting::kTxPowerLevel) = static_cast<int32_t>(value);
+          return 0;
+        }
+        return command == 0x80 ? 0 : -1;
+      }
+      case WLAN_OID_ADD_KEY: {
+        // NDIS_802_11_KEY: length, key index word, key length, BSSID, padding, receive sequence counter, key.
+        if (length < 32 || !adapter.link) return -1;
+        uint32_t key_length = GetLe32(buffer + 8);
+        if (key_length == 0 || key_length > 64 || key_length > static_cast<uint32_t>(length) - 32) return -1;
+        uint32_t index_word = GetLe32(buffer + 4);
+        if (index_word & 0x40000000u) {
+          adapter.link->station_pairwise_key.assign(buffer + 32, buffer + 32 + key_length);
+          UpdateKeyed(adapter, now);
+        }
         return 0;
       }
-      return command == 0x80 ? 0 : -1;
-    }
-    case WLAN_OID_ADD_KEY: {
-      // NDIS_802_11_KEY: length, key index word, key length, BSSID, padding, receive sequence counter, key.
-      if (length < 32 || !adapter->link) return -1;
-      uint32_t key_length = GetLe32(buffer + 8);
-      if (key_length == 0 || key_length > 64 || key_length > static_cast<uint32_t>(length) - 32) return -1;
-      uint32_t index_word = GetLe32(buffer + 4);
-      if (index_word & 0x40000000u) {
-        adapter->link->station_pairwise_key.assign(buffer + 32, buffer + 32 + key_length);
-        UpdateKeyed(*adapter, now);
+      case WLAN_OID_ADD_WEP: {
+        // NDIS_802_11_WEP: length, key index word (bit 31 transmit), key length, key.
+        if (length < 12) return -1;
+        uint32_t key_length = GetLe32(buffer + 8);
+        if ((key_length != 5 && key_length != 13 && key_length != 29) ||
+            key_length > static_cast<uint32_t>(length) - 12) {
+          return -1;
+        }
+        uint32_t index_word = GetLe32(buffer + 4);
+        size_t index = index_word & 0x3;
+        adapter.keys[index].assign(buffer + 12, buffer + 12 + key_length);
+        bool transmit = (index_word & 0x80000000u) != 0;
+        if (transmit) adapter.tx_key = static_cast<int>(index);
+        if (transmit && adapter.link && adapter.link->ap && adapter.link->kind == Security::kDynamicWep &&
+            adapter.link->ap->UnicastWepKeyMatches(adapter.keys[index])) {
+          SetKeyed(adapter, true, now);
+        }
+        return 0;
       }
-      return 0;
-    }
-    case WLAN_OID_ADD_WEP: {
-      // NDIS_802_11_WEP: length, key index word (bit 31 transmit), key length, key.
-      if (length < 12) return -1;
-      uint32_t key_length = GetLe32(buffer + 8);
-      if ((key_length != 5 && key_length != 13 && key_length != 29) ||
-          key_length > static_cast<uint32_t>(length) - 12) {
+      case WLAN_OID_PMKID:
+        return length >= 8 ? 0 : -1;
+      case WLAN_SIM_OID_EAPOL_TO_AP: {
+        auto frame = ReadPayload(buffer, length);
+        if (!frame || !adapter.link || !adapter.link->ap) return -1;
+        if (adapter.link->ap->FromStation(*frame) == AccessPointSession::Verdict::kDrop) {
+          Drop(adapter, now);
+          return 0;
+        }
+        UpdateKeyed(adapter, now);
+        return 0;
+      }
+      case WLAN_SIM_OID_EAP_CREDENTIALS: {
+        auto payload = ReadPayload(buffer, length);
+        if (!payload || !adapter.link || !adapter.link->ap) return -1;
+        if (adapter.link->kind == Security::kWpaPsk || adapter.link->kind == Security::kWpa2Psk) return -1;
+        SetKeyed(adapter, false, now);
+        adapter.link->ap->Credentials(
+            std::string_view(reinterpret_cast<const char*>(payload->data()), payload->size()), now);
+        return 0;
+      }
+      default:
         return -1;
-      }
-      uint32_t index_word = GetLe32(buffer + 4);
-      size_t index = index_word & 0x3;
-      adapter->keys[index].assign(buffer + 12, buffer + 12 + key_length);
-      bool transmit = (index_word & 0x80000000u) != 0;
-      if (transmit) adapter->tx_key = static_cast<int>(index);
-      if (transmit && adapter->link && adapter->link->ap && adapter->link->kind == Security::kDynamicWep &&
-          adapter->link->ap->UnicastWepKeyMatches(adapter->keys[index])) {
-        SetKeyed(*adapter, true, now);
-      }
-      return 0;
     }
-    case WLAN_OID_PMKID:
-      return length >= 8 ? 0 : -1;
-    case WLAN_SIM_OID_EAPOL_TO_AP: {
-      auto frame = ReadPayload(buffer, length);
-      if (!frame || !adapter->link || !adapter->link->ap) return -1;
-      if (adapter->link->ap->FromStation(*frame) == AccessPointSession::Verdict::kDrop) {
-        Drop(*adapter, now);
-        return 0;
-      }
-      UpdateKeyed(*adapter, now);
-      return 0;
-    }
-    case WLAN_SIM_OID_EAP_CREDENTIALS: {
-      auto payload = ReadPayload(buffer, length);
-      if (!payload || !adapter->link || !adapter->link->ap) return -1;
-      if (adapter->link->kind == Security::kWpaPsk || adapter->link->kind == Security::kWpa2Psk) return -1;
-      SetKeyed(*adapter, false, now);
-      adapter->link->ap->Credentials(
-          std::string_view(reinterpret_cast<const char*>(payload->data()), payload->size()), now);
-      return 0;
-    }
-    default:
-      return -1;
-  }
+  });
 }
 
 // ---------------------------------------------------------------- commands
@@ -1206,6 +1178,15 @@ std::vector<World::Adapter*> World::Select(const std::vector<std::string>& words
   }
   if (chosen.empty()) error = "no adapter '" + wanted + "'";
   return chosen;
+}
+
+template <class Change>
+World::CommandError World::ForEachAdapter(const std::vector<std::string>& words, size_t from, Change change) {
+  std::string error;
+  std::vector<Adapter*> chosen = Select(words, from, error);
+  if (!error.empty()) return error;
+  for (Adapter* adapter : chosen) change(*adapter);
+  return std::nullopt;
 }
 
 bool World::Command(std::string_view command, std::string& reply) {
@@ -1251,165 +1232,209 @@ std::optional<std::string> World::Query(const std::vector<std::string>& words, u
   return QuotedWord(net->setup.ssid);
 }
 
-std::optional<std::string> World::RunCommand(const std::vector<std::string>& words, uint64_t now) {
+const World::CommandEntry World::kCommands[] = {
+    {"unplug", "unplug takes at most an adapter", &World::UnplugCommand},
+    {"plug", "plug takes at most an adapter", &World::PlugCommand},
+    {"drop", "drop takes at most an adapter", &World::DropCommand},
+    {"rssi", "rssi SSID|BSSID DBM, DBM from -120 to -10", &World::RssiCommand},
+    {"fail", "fail CALL [N|always] [after M] [returns VALUE]", &World::FailCommand},
+    {"slow", "slow CALL|* MS, MS from 0 to 600000", &World::SlowCommand},
+    {"ok", "ok [CALL]", &World::OkCommand},
+    {"wzc", "wzc program|service|third (0, 1, 2)", &World::WzcCommand},
+    {"wzc-service", "wzc-service running|stopped", &World::WzcServiceCommand},
+    {"usb", "usb 0|1 [ADAPTER]: 1 for a high-speed port", &World::UsbCommand},
+    {"region", "region CODE [ADAPTER]", &World::RegionCommand},
+    {"network", "network add KEY=VALUE... | network remove SSID|BSSID", &World::NetworkCommand},
+};
+
+World::CommandError World::RunCommand(const std::vector<std::string>& words, uint64_t now) {
   if (words.empty()) return "an empty command";
   std::string name = Lower(words[0]);
-  std::string error;
-  auto matches = [&](const NetworkSetup& net, std::string_view target) {
-    std::string ignored;
-    auto ssid = ParseTextValue(target, ignored);
-    if (ssid && *ssid == net.ssid) return true;
-    auto bssid = ParseMac(target);
-    return bssid && *bssid == net.bssid;
-  };
-
-  if (name == "unplug" || name == "plug" || name == "drop") {
-    if (words.size() > 2) return name + " takes at most an adapter";
-    auto chosen = Select(words, 1, error);
-    if (!error.empty()) return error;
-    for (Adapter* adapter : chosen) {
-      if (name == "unplug") {
-        Drop(*adapter, now);
-        adapter->present = false;
-      } else if (name == "plug") {
-        if (!adapter->present) {
-          adapter->present = true;
-          ResetAdapter(*adapter);
-        }
-      } else {
-        Drop(*adapter, now);
-      }
-    }
-    return std::nullopt;
-  }
-  if (name == "rssi") {
-    auto dbm = words.size() == 3 ? ParseInteger(words[2]) : std::nullopt;
-    if (!dbm || *dbm < -120 || *dbm > -10) return "rssi SSID|BSSID DBM, DBM from -120 to -10";
-    bool any = false;
-    for (auto& net : networks_) {
-      if (!matches(net->setup, words[1])) continue;
-      net->setup.rssi_dbm = static_cast<int>(*dbm);
-      any = true;
-    }
-    if (!any) return "no network " + words[1];
-    for (auto& adapter : adapters_) Refresh(*adapter, now);
-    return std::nullopt;
-  }
-  if (name == "fail" || name == "slow" || name == "ok") {
-    std::string call = words.size() > 1 ? words[1] : "*";
-    if (call != "*" && !IsExportName(call)) return "no export named '" + call + "'";
-    if (name == "ok") {
-      if (words.size() > 2) return "ok [CALL]";
-      if (call == "*") {
-        faults_.clear();
-      } else {
-        faults_.erase(call);
-      }
-      return std::nullopt;
-    }
-    if (name == "slow") {
-      auto ms = words.size() == 3 ? ParseInteger(words[2]) : std::nullopt;
-      if (!ms || *ms < 0 || *ms > 600000) return "slow CALL|* MS, MS from 0 to 600000";
-      faults_[call].slow_ms = static_cast<uint32_t>(*ms);
-      return std::nullopt;
-    }
-    constexpr const char* kUsage = "fail CALL [N|always] [after M] [returns VALUE]";
-    if (call == "*" || words.size() < 2) return kUsage;
-    Fault fault = faults_[call];
-    fault.remaining = -1;
-    fault.succeed_first = 0;
-    fault.value.reset();
-    size_t next = 2;
-    if (next < words.size() && Lower(words[next]) != "returns" && Lower(words[next]) != "after") {
-      if (Lower(words[next]) != "always") {
-        auto count = ParseInteger(words[next]);
-        if (!count || *count < 1 || *count > 1000000000) return "fail CALL [N|always]: N is a count from 1";
-        fault.remaining = *count;
-      }
-      ++next;
-    }
-    if (next < words.size() && Lower(words[next]) == "after") {
-      auto successes = next + 1 < words.size() ? ParseInteger(words[next + 1]) : std::nullopt;
-      if (!successes || *successes < 0 || *successes > 1000000000)
-        return "fail CALL ... after M: M is a count of successes from 0";
-      fault.succeed_first = *successes;
-      next += 2;
-    }
-    if (next < words.size()) {
-      int64_t number = 0;
-      bool ok = next + 2 == words.size() && Lower(words[next]) == "returns";
-      if (ok) {
-        auto parsed = ParseInteger(words[next + 1]);
-        ok = parsed.has_value();
-        if (ok) number = *parsed;
-      }
-      if (!ok || number < INT32_MIN || number > INT32_MAX) return kUsage;
-      fault.value = static_cast<int32_t>(number);
-    }
-    faults_[call] = fault;
-    return std::nullopt;
-  }
-  if (name == "wzc") {
-    std::string state = words.size() == 2 ? Lower(words[1]) : "";
-    int control = state == "0" || state == "program"   ? 0
-                  : state == "1" || state == "service" ? 1
-                  : state == "2" || state == "third"   ? 2
-                                                       : -1;
-    if (control < 0) return "wzc program|service|third (0, 1, 2)";
-    wzc_control_ = control;
-    wzc_previous_ = control == 1 ? 1 : 0;
-    wzc_switch_until_ms_ = 0;
-    return std::nullopt;
-  }
-  if (name == "wzc-service") {
-    std::string state = words.size() == 2 ? Lower(words[1]) : "";
-    if (state != "running" && state != "stopped") return "wzc-service running|stopped";
-    wzc_running_ = state == "running";
-    return std::nullopt;
-  }
-  if (name == "usb") {
-    std::string mode = words.size() >= 2 ? Lower(words[1]) : "";
-    if ((mode != "0" && mode != "1") || words.size() > 3) return "usb 0|1 [ADAPTER]: 1 for a high-speed port";
-    auto chosen = Select(words, 2, error);
-    if (!error.empty()) return error;
-    for (Adapter* adapter : chosen) adapter->high_speed_usb = mode == "1";
-    return std::nullopt;
-  }
-  if (name == "region") {
-    auto code = words.size() >= 2 && words.size() <= 3 ? ParseInteger(words[1]) : std::nullopt;
-    if (!code || *code < 0 || *code > 255) return "region CODE [ADAPTER]";
-    auto chosen = Select(words, 2, error);
-    if (!error.empty()) return error;
-    for (Adapter* adapter : chosen) {
-      adapter->At(Setting::kOperationRegion) = static_cast<int32_t>(*code);
-      if (auto channels = RegionChannels(static_cast<int>(*code))) adapter->channels = *channels;
-      Refresh(*adapter, now);
-    }
-    return std::nullopt;
-  }
-  if (name == "network") {
-    std::string action = words.size() >= 2 ? Lower(words[1]) : "";
-    if (action == "add") {
-      std::string line;
-      for (size_t i = 2; i < words.size(); ++i) line += words[i] + " ";
-      NetworkSetup net;
-      if (!ParseNetworkLine(line, net, error)) return error;
-      if (FindNetwork(net.bssid)) return "a network with that bssid is there already";
-      if (networks_.size() == kMaxNetworks) return "at most " + std::to_string(kMaxNetworks) + " networks";
-      networks_.push_back(std::make_unique<NetworkState>());
-      networks_.back()->setup = std::move(net);
-      return std::nullopt;
-    }
-    if (action == "remove" && words.size() == 3) {
-      size_t before = networks_.size();
-      std::erase_if(networks_, [&](const auto& net) { return matches(net->setup, words[2]); });
-      if (networks_.size() == before) return "no network " + words[2];
-      for (auto& adapter : adapters_) Refresh(*adapter, now);
-      return std::nullopt;
-    }
-    return "network add KEY=VALUE... | network remove SSID|BSSID";
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.name == name) return (this->*entry.run)({words, now, entry.usage});
   }
   return "unknown command '" + words[0] + "'";
+}
+
+namespace {
+
+// Whether a command's target, an SSID (a text value) or a BSSID, names this network.
+bool Names(const NetworkSetup& net, std::string_view target) {
+  std::string ignored;
+  auto ssid = ParseTextValue(target, ignored);
+  if (ssid && *ssid == net.ssid) return true;
+  auto bssid = ParseMac(target);
+  return bssid && *bssid == net.bssid;
+}
+
+// The export a fault command names ("*", every one, when it names none), or nullopt with the reason in error.
+std::optional<std::string> FaultTarget(const std::vector<std::string>& words, std::string& error) {
+  std::string call = words.size() > 1 ? words[1] : "*";
+  if (call != "*" && !IsExportName(call)) {
+    error = "no export named '" + call + "'";
+    return std::nullopt;
+  }
+  return call;
+}
+
+}  // namespace
+
+World::CommandError World::UnplugCommand(const CommandCall& call) {
+  if (call.words.size() > 2) return std::string(call.usage);
+  return ForEachAdapter(call.words, 1, [&](Adapter& adapter) {
+    Drop(adapter, call.now);
+    adapter.present = false;
+  });
+}
+
+World::CommandError World::PlugCommand(const CommandCall& call) {
+  if (call.words.size() > 2) return std::string(call.usage);
+  return ForEachAdapter(call.words, 1, [&](Adapter& adapter) {
+    if (adapter.present) return;
+    adapter.present = true;
+    ResetAdapter(adapter);
+  });
+}
+
+World::CommandError World::DropCommand(const CommandCall& call) {
+  if (call.words.size() > 2) return std::string(call.usage);
+  return ForEachAdapter(call.words, 1, [&](Adapter& adapter) { Drop(adapter, call.now); });
+}
+
+World::CommandError World::RssiCommand(const CommandCall& call) {
+  const std::vector<std::string>& words = call.words;
+  auto dbm = words.size() == 3 ? ParseInteger(words[2]) : std::nullopt;
+  if (!dbm || *dbm < -120 || *dbm > -10) return std::string(call.usage);
+  bool any = false;
+  for (auto& net : networks_) {
+    if (!Names(net->setup, words[1])) continue;
+    net->setup.rssi_dbm = static_cast<int>(*dbm);
+    any = true;
+  }
+  if (!any) return "no network " + words[1];
+  for (auto& adapter : adapters_) Refresh(*adapter, call.now);
+  return std::nullopt;
+}
+
+World::CommandError World::FailCommand(const CommandCall& call) {
+  const std::vector<std::string>& words = call.words;
+  std::string error;
+  auto target = FaultTarget(words, error);
+  if (!target) return error;
+  if (*target == "*") return std::string(call.usage);
+  Fault fault = faults_[*target];
+  fault.remaining = -1;
+  fault.succeed_first = 0;
+  fault.value.reset();
+  size_t next = 2;
+  if (next < words.size() && Lower(words[next]) != "returns" && Lower(words[next]) != "after") {
+    if (Lower(words[next]) != "always") {
+      auto count = ParseInteger(words[next]);
+      if (!count || *count < 1 || *count > 1000000000) return "fail CALL [N|always]: N is a count from 1";
+      fault.remaining = *count;
+    }
+    ++next;
+  }
+  if (next < words.size() && Lower(words[next]) == "after") {
+    auto successes = next + 1 < words.size() ? ParseInteger(words[next + 1]) : std::nullopt;
+    if (!successes || *successes < 0 || *successes > 1000000000)
+      return "fail CALL ... after M: M is a count of successes from 0";
+    fault.succeed_first = *successes;
+    next += 2;
+  }
+  if (next < words.size()) {
+    auto number = next + 2 == words.size() && Lower(words[next]) == "returns" ? ParseInteger(words[next + 1])
+                                                                              : std::nullopt;
+    if (!number || *number < INT32_MIN || *number > INT32_MAX) return std::string(call.usage);
+    fault.value = static_cast<int32_t>(*number);
+  }
+  faults_[*target] = fault;
+  return std::nullopt;
+}
+
+World::CommandError World::SlowCommand(const CommandCall& call) {
+  std::string error;
+  auto target = FaultTarget(call.words, error);
+  if (!target) return error;
+  auto ms = call.words.size() == 3 ? ParseInteger(call.words[2]) : std::nullopt;
+  if (!ms || *ms < 0 || *ms > 600000) return std::string(call.usage);
+  faults_[*target].slow_ms = static_cast<uint32_t>(*ms);
+  return std::nullopt;
+}
+
+World::CommandError World::OkCommand(const CommandCall& call) {
+  std::string error;
+  auto target = FaultTarget(call.words, error);
+  if (!target) return error;
+  if (call.words.size() > 2) return std::string(call.usage);
+  if (*target == "*") {
+    faults_.clear();
+  } else {
+    faults_.erase(*target);
+  }
+  return std::nullopt;
+}
+
+World::CommandError World::WzcCommand(const CommandCall& call) {
+  std::string state = call.words.size() == 2 ? Lower(call.words[1]) : "";
+  int control = state == "0" || state == "program"   ? 0
+                : state == "1" || state == "service" ? 1
+                : state == "2" || state == "third"   ? 2
+                                                     : -1;
+  if (control < 0) return std::string(call.usage);
+  wzc_control_ = control;
+  wzc_previous_ = control == 1 ? 1 : 0;
+  wzc_switch_until_ms_ = 0;
+  return std::nullopt;
+}
+
+World::CommandError World::WzcServiceCommand(const CommandCall& call) {
+  std::string state = call.words.size() == 2 ? Lower(call.words[1]) : "";
+  if (state != "running" && state != "stopped") return std::string(call.usage);
+  wzc_running_ = state == "running";
+  return std::nullopt;
+}
+
+World::CommandError World::UsbCommand(const CommandCall& call) {
+  std::string mode = call.words.size() >= 2 ? Lower(call.words[1]) : "";
+  if ((mode != "0" && mode != "1") || call.words.size() > 3) return std::string(call.usage);
+  return ForEachAdapter(call.words, 2, [&](Adapter& adapter) { adapter.high_speed_usb = mode == "1"; });
+}
+
+World::CommandError World::RegionCommand(const CommandCall& call) {
+  const std::vector<std::string>& words = call.words;
+  auto code = words.size() >= 2 && words.size() <= 3 ? ParseInteger(words[1]) : std::nullopt;
+  if (!code || *code < 0 || *code > 255) return std::string(call.usage);
+  return ForEachAdapter(words, 2, [&](Adapter& adapter) {
+    adapter.At(Setting::kOperationRegion) = static_cast<int32_t>(*code);
+    if (auto channels = RegionChannels(static_cast<int>(*code))) adapter.channels = *channels;
+    Refresh(adapter, call.now);
+  });
+}
+
+World::CommandError World::NetworkCommand(const CommandCall& call) {
+  const std::vector<std::string>& words = call.words;
+  std::string action = words.size() >= 2 ? Lower(words[1]) : "";
+  if (action == "add") {
+    std::string line;
+    for (size_t i = 2; i < words.size(); ++i) line += words[i] + " ";
+    NetworkSetup net;
+    std::string error;
+    if (!ParseNetworkLine(line, net, error)) return error;
+    if (FindNetwork(net.bssid)) return "a network with that bssid is there already";
+    if (networks_.size() == kMaxNetworks) return "at most " + std::to_string(kMaxNetworks) + " networks";
+    networks_.push_back(std::make_unique<NetworkState>());
+    networks_.back()->setup = std::move(net);
+    return std::nullopt;
+  }
+  if (action == "remove" && words.size() == 3) {
+    size_t before = networks_.size();
+    std::erase_if(networks_, [&](const auto& net) { return Names(net->setup, words[2]); });
+    if (networks_.size() == before) return "no network " + words[2];
+    for (auto& adapter : adapters_) Refresh(*adapter, call.now);
+    return std::nullopt;
+  }
+  return std::string(call.usage);
 }
 
 std::string QuotedWord(std::span<const uint8_t> bytes) {

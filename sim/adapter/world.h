@@ -122,11 +122,30 @@ class World {
     uint32_t slow_ms = 0;
   };
 
+  // One control command as its handler sees it.
+  struct CommandCall {
+    const std::vector<std::string>& words;
+    uint64_t now;
+    std::string_view usage;  // the reply to words that do not fit
+  };
+  // nullopt when the command is done, else the reason it is not.
+  using CommandError = std::optional<std::string>;
+  struct CommandEntry {
+    std::string_view name;
+    std::string_view usage;
+    CommandError (World::*run)(const CommandCall& call);
+  };
+  static const CommandEntry kCommands[];
+
   void EnsureLoadedLocked();
   Gate FaultOf(const char* name);
   void Install(Scenario scenario);
   void ResetAdapter(Adapter& adapter);
   Adapter* Resolve(const AdapterHandle* h, uint64_t now);
+  // How an export on a handle starts: the lock, the handle resolved at the current time, -1 for a handle of
+  // no present adapter; else body(adapter, now) answers.
+  template <class Body>
+  int32_t OnAdapter(const AdapterHandle* h, Body body);
   NetworkState* FindNetwork(const MacAddress& bssid);
   int RssiAt(const NetworkSetup& net, uint64_t now) const;
   bool Heard(const Adapter& adapter, const NetworkSetup& net, uint64_t now) const;
@@ -137,10 +156,25 @@ class World {
   void SetKeyed(Adapter& adapter, bool keyed, uint64_t now);
   std::pair<uint64_t, uint64_t> Counters(const Adapter& adapter, uint64_t now) const;
   const std::array<uint8_t, 32>& PreSharedKey(NetworkState& net);
-  std::optional<std::string> RunCommand(const std::vector<std::string>& words, uint64_t now);
+  CommandError RunCommand(const std::vector<std::string>& words, uint64_t now);
+  CommandError UnplugCommand(const CommandCall& call);
+  CommandError PlugCommand(const CommandCall& call);
+  CommandError DropCommand(const CommandCall& call);
+  CommandError RssiCommand(const CommandCall& call);
+  CommandError FailCommand(const CommandCall& call);
+  CommandError SlowCommand(const CommandCall& call);
+  CommandError OkCommand(const CommandCall& call);
+  CommandError WzcCommand(const CommandCall& call);
+  CommandError WzcServiceCommand(const CommandCall& call);
+  CommandError UsbCommand(const CommandCall& call);
+  CommandError RegionCommand(const CommandCall& call);
+  CommandError NetworkCommand(const CommandCall& call);
   // "query WHAT [ADAPTER]": the answer, or nullopt with the reason in error.
   std::optional<std::string> Query(const std::vector<std::string>& words, uint64_t now, std::string& error);
   std::vector<Adapter*> Select(const std::vector<std::string>& words, size_t from, std::string& error);
+  // change(adapter) for each adapter the words name from word `from` on (every one when none is named).
+  template <class Change>
+  CommandError ForEachAdapter(const std::vector<std::string>& words, size_t from, Change change);
   int32_t TakeFrame(Adapter& adapter, uint8_t* buffer, int32_t length);
   std::string CertificateText() const;
 

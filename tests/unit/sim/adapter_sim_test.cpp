@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -919,6 +920,91 @@ TEST_F(SimAdapterTest, CommandsThatAreNotUnderstoodSayWhy) {
     SCOPED_TRACE(command);
     EXPECT_FALSE(CommandError(command).empty());
   }
+}
+
+// A refused script line shows its reply, so each is held word for word; the rows run in order on one world.
+TEST_F(SimAdapterTest, CommandsReplyWordForWord) {
+  Load(kJoinWorld);
+  struct Case {
+    const char* command;
+    bool ok;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {"", false, "an empty command"},
+      {"Teleport now", false, "unknown command 'Teleport'"},
+      {"unplug", true, "ok"},
+      {"PLUG 0007", true, "ok"},
+      {"drop Dudivo0", true, "ok"},
+      {"unplug 0007 Dudivo0", false, "unplug takes at most an adapter"},
+      {"Plug a b", false, "plug takes at most an adapter"},
+      {"drop a b", false, "drop takes at most an adapter"},
+      {"drop 0099", false, "no adapter '0099'"},
+      {"plug \"Nobody\"", false, "no adapter 'Nobody'"},
+      {"rssi Open -50", true, "ok"},
+      {"rssi 02:00:00:00:01:02 -120", true, "ok"},
+      {"rssi Open", false, "rssi SSID|BSSID DBM, DBM from -120 to -10"},
+      {"rssi Open -9", false, "rssi SSID|BSSID DBM, DBM from -120 to -10"},
+      {"rssi Nowhere -50", false, "no network Nowhere"},
+      {"fail QueryWL_RSSI 2 after 1 returns 5", true, "ok"},
+      {"fail QueryWL_RSSI always returns -2147483648", true, "ok"},
+      {"slow * 600000", true, "ok"},
+      {"ok QueryWL_RSSI", true, "ok"},
+      {"ok", true, "ok"},
+      {"fail NoSuchCall", false, "no export named 'NoSuchCall'"},
+      {"slow NoSuchCall x", false, "no export named 'NoSuchCall'"},
+      {"ok NoSuchCall x", false, "no export named 'NoSuchCall'"},
+      {"ok QueryWL_RSSI x", false, "ok [CALL]"},
+      {"slow QueryWL_RSSI", false, "slow CALL|* MS, MS from 0 to 600000"},
+      {"slow * 600001", false, "slow CALL|* MS, MS from 0 to 600000"},
+      {"fail", false, "fail CALL [N|always] [after M] [returns VALUE]"},
+      {"fail *", false, "fail CALL [N|always] [after M] [returns VALUE]"},
+      {"fail QueryWL_RSSI 0", false, "fail CALL [N|always]: N is a count from 1"},
+      {"fail QueryWL_RSSI after x", false, "fail CALL ... after M: M is a count of successes from 0"},
+      {"fail QueryWL_RSSI 2 returns", false, "fail CALL [N|always] [after M] [returns VALUE]"},
+      {"fail QueryWL_RSSI returns 2147483648", false, "fail CALL [N|always] [after M] [returns VALUE]"},
+      {"fail QueryWL_RSSI after 1 after 2", false, "fail CALL [N|always] [after M] [returns VALUE]"},
+      {"wzc service", true, "ok"},
+      {"WZC 2", true, "ok"},
+      {"wzc maybe", false, "wzc program|service|third (0, 1, 2)"},
+      {"wzc", false, "wzc program|service|third (0, 1, 2)"},
+      {"wzc-service stopped", true, "ok"},
+      {"wzc-service Running", true, "ok"},
+      {"wzc-service paused", false, "wzc-service running|stopped"},
+      {"usb 0", true, "ok"},
+      {"usb 1 0007", true, "ok"},
+      {"usb 2", false, "usb 0|1 [ADAPTER]: 1 for a high-speed port"},
+      {"usb 1 0007 x", false, "usb 0|1 [ADAPTER]: 1 for a high-speed port"},
+      {"usb 1 0099", false, "no adapter '0099'"},
+      {"region 0x30", true, "ok"},
+      {"region 16 Dudivo0", true, "ok"},
+      {"region 256", false, "region CODE [ADAPTER]"},
+      {"region", false, "region CODE [ADAPTER]"},
+      {"region 16 0099", false, "no adapter '0099'"},
+      {"network add ssid=New bssid=02:00:00:00:09:01 channel=5", true, "ok"},
+      {"network remove New", true, "ok"},
+      {"network add ssid=Dup bssid=02:00:00:00:01:01 channel=1", false,
+       "a network with that bssid is there already"},
+      {"network add ssid", false, "'ssid' is not key=value"},
+      {"network remove Nowhere", false, "no network Nowhere"},
+      {"network remove", false, "network add KEY=VALUE... | network remove SSID|BSSID"},
+      {"network fly", false, "network add KEY=VALUE... | network remove SSID|BSSID"},
+  };
+  for (const Case& c : cases) {
+    char reply[512] = "";
+    EXPECT_EQ(control().command(c.command, reply, sizeof(reply)), c.ok ? 0 : -1) << c.command;
+    EXPECT_STREQ(reply, c.reply) << c.command;
+  }
+}
+
+TEST_F(SimAdapterTest, NetworkAddStopsAtTheWorldsLimit) {
+  Load(kOneAdapter);
+  char bssid[32];
+  for (int i = 0; i < 512; ++i) {
+    std::snprintf(bssid, sizeof bssid, "02:00:00:00:%02X:%02X", i >> 8, i & 0xFF);
+    ASSERT_EQ(Command("network add ssid=N bssid=" + std::string(bssid) + " channel=1"), "ok") << i;
+  }
+  EXPECT_EQ(CommandError("network add ssid=N bssid=02:00:00:00:FF:FF channel=1"), "at most 512 networks");
 }
 
 TEST_F(SimAdapterTest, RegionCommandChangesTheChannels) {
