@@ -1,8 +1,9 @@
 #include "app/app_context.h"
 
 #include <filesystem>
-
 #include <type_traits>
+
+#include "security/supplicant_worker.h"
 
 namespace wlan {
 namespace {
@@ -89,6 +90,10 @@ void AppContext::ReloadProfileTable() {
     entry.ssid = store.ReadNamedProfile(name, stored::kSSID).substr(0, kMaxSSIDLength);
     found = store.NextProfile(name);
   }
+}
+
+SupplicantControl& ProgramServices::Supplicant() {
+  return *supplicant_;
 }
 
 ProgramServices::~ProgramServices() {

@@ -20,11 +20,12 @@
 #include "platform/library_binding.h"
 #include "resources/localized_resources.h"
 #include "security/dot1x_library.h"
-#include "security/supplicant_worker.h"
 #include "store/app_profile.h"
 #include "store/profile_store.h"
 
 namespace wlan {
+
+class SupplicantWorker;
 
 // The program's paths, derived from its module path.
 struct ProgramPaths {
@@ -62,7 +63,9 @@ class ProgramServices {
   const Dot1xLibrary* Dot1x() const { return dot1x_ ? &dot1x_->table : nullptr; }
   const std::string& Dot1xLibraryError() const { return dot1x_error_; }
   AdapterAccess& Access() { return *access_; }
-  SupplicantWorker& Supplicant() { return *supplicant_; }
+  // The supplicant worker, as pages start and stop it; Worker() for start-up and tests.
+  SupplicantControl& Supplicant();
+  SupplicantWorker& Worker() { return *supplicant_; }
 
   // Looked-up text with its English default.
   std::string Text(std::string_view key, std::string_view default_text) const {

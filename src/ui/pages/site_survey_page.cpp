@@ -294,8 +294,8 @@ void CSiteSurveyPage::Connect() {
     RecordKeyFormat(access, 0);
   }
   if (!sheet.advanced_shown) {
-    ApplyFragmentationThreshold(access, 2346);
-    ApplyRTSThreshold(access, 2347);
+    ApplyFragmentationThreshold(access, kFragmentationRange.repair);
+    ApplyRTSThreshold(access, kRTSRange.repair);
     ApplyPowerSaveMode(access, 0);
     ApplyPreambleMode(access, 2);
     ApplyTxPowerCommand(access, 0);

@@ -13,30 +13,15 @@
 namespace wlan {
 namespace {
 
-constexpr char kRates[] = "02 04 0B 16 00 00 00 00";
-constexpr char kPlaceholderKey[] = "10 11 12 13 14";
 constexpr int kSsidColumn = 2;
 constexpr int kSecurityColumn = 3;
 constexpr int kChannelColumn = 4;
 constexpr int kSignalColumn = 6;
 
+// Quick connect's networks start from a new record's defaults.
 ProfileSettings CommonTemplate() {
   ProfileSettings r;
-  r.Channel = 6;
-  r.DesiredRate = kRates;
-  r.AuthenticationMode = 2;
-  r.WEPStatus = 1;
-  r.WEPDefaultKeyId = 0;
-  r.WEPKeyLength = 64;
-  r.WEPKeys.fill(kPlaceholderKey);
-  r.PowerSaveMode = 0;
-  r.FragmentationThreshold = 2346;
-  r.RTSThreshold = 2347;
-  r.PreambleMode = 2;
-  r.RadioHexString = 0;
-  r.Dot1xProtocol = 0;
-  r.Dot1xPassphraseFormat = 0;
-  r.Dot1xRC4WEP = 0;
+  ResetToDefaults(r);
   return r;
 }
 

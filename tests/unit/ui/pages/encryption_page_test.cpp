@@ -13,6 +13,7 @@
 #include "resources/advanced_template.h"
 #include "resources/encryption_template.h"
 #include "resources/status_template.h"
+#include "security/supplicant_worker.h"
 #include "store/hex_text.h"
 #include "support/program_fixture.h"
 #include "support/scan_builder.h"
@@ -573,14 +574,14 @@ TEST_F(EncryptionMainTest, LeavingWpaForWepStopsTheWorkerFirst) {
     Advance(3000);
   });
   steps.push_back([&] {
-    ASSERT_TRUE(Ctx().Supplicant().Running());
+    ASSERT_TRUE(Ctx().Worker().Running());
     ShowEncryptionPage();
   });
   steps.push_back([&] { Queue(Input::Select(OnPage(kAuthentication), 0)); });
   steps.push_back([&] { Queue(Input::Select(OnPage(kDataEncryption), 1)); });
   steps.push_back([&] { Queue(Input::Click(OnPage(kApply))); });
   steps.push_back([&] {
-    EXPECT_FALSE(Ctx().Supplicant().Running());
+    EXPECT_FALSE(Ctx().Worker().Running());
     EXPECT_EQ(Live("AuthenticationMode"), "0");
     EXPECT_EQ(Live("WEPStatus"), "1");
   });

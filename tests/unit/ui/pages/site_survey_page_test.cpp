@@ -9,6 +9,7 @@
 #include "resources/encryption_template.h"
 #include "resources/general_template.h"
 #include "resources/site_survey_template.h"
+#include "security/supplicant_worker.h"
 #include "support/program_fixture.h"
 #include "ui/pages/sheet_pages.h"
 #include "ui/sheet/profile_edit_sheet.h"
@@ -243,7 +244,7 @@ TEST_F(SiteSurveyPageTest, ConnectStoppingEarlyStartsTheWorkerWhereTheLiveRecord
         Queue(Input::Answer(kIdOk));
     });
     steps.push_back([&] {
-      EXPECT_EQ(Ctx().Supplicant().Running(), c.running);
+      EXPECT_EQ(Ctx().Worker().Running(), c.running);
       EXPECT_EQ(Sheet().StatusPage().GetDlgItemText(1009), "Disconnecting...");
       EXPECT_EQ(Ctx().store.FindProfile("Open"), -1);
     });
@@ -271,7 +272,7 @@ TEST_F(SiteSurveyPageTest, HiddenWpaNetworkGetsItsWorkerButNoProfile) {
     PressInSheet(kIdOk);
   });
   steps.push_back([&] {
-    EXPECT_TRUE(Ctx().Supplicant().Running());
+    EXPECT_TRUE(Ctx().Worker().Running());
     EXPECT_EQ(Ctx().store.ReadLive(kStationMode, stored::kSSID), "Attic");
     std::string name;
     EXPECT_EQ(Ctx().store.FirstProfile(name), -1) << "a hidden network is not kept";
