@@ -147,7 +147,8 @@ void EncryptionCommit::WpaCommit() {
   }
   ApplyNetworkType(a_, kNetworkInfrastructure);
   const int b = view_.SelectedAuthentication();
-  const int chosen = (!config_.WPAMode && b > kIndexAuto) || (!config_.WPA2Mode && b > kIndexWpa2) ? kIndexAuto : b;
+  const int chosen =
+      (!config_.WPAMode && b > kIndexAuto) || (!config_.WPA2Mode && b > kIndexWpa2) ? kIndexAuto : b;
   if (chosen >= 0 && chosen <= kIndexWpa2Psk) ApplyAuthenticationMode(a_, StoredAuthenticationOf(chosen));
   const int e = view_.SelectedDataEncryption();
   if (config_.WPAMode) {

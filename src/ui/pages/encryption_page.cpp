@@ -388,10 +388,10 @@ void CEncryptionPage::LoadScannedNetwork() {
   } else if (cipher == word(str::kTkipWord) || cipher == word(str::kAesWord)) {
     const std::string& method = texts.authentication;
     form_.authentication = method == word(str::kWpaWord)       ? 3
-                      : method == word(str::kWpaPskWord)  ? 4
-                      : method == word(str::kWpa2Word)    ? 5
-                      : method == word(str::kWpa2PskWord) ? 6
-                                                          : 3;
+                           : method == word(str::kWpaPskWord)  ? 4
+                           : method == word(str::kWpa2Word)    ? 5
+                           : method == word(str::kWpa2PskWord) ? 6
+                                                               : 3;
     form_.data_encryption = cipher == word(str::kAesWord) ? 1 : 0;
     form_.eap = 0;
   } else {

@@ -146,7 +146,8 @@ void ShownKeysAndMethod(EncryptionForm& form, const EncryptionSituation& situati
   AuthenticationRefresh(form, situation, view);
   TextLimits(form, view);
   KeyLengthRefresh(form, view);
-  if (form.authentication > kIndexAuto || form.data_encryption == kIndexNoEncryption) view.EnableKeyGroup(false);
+  if (form.authentication > kIndexAuto || form.data_encryption == kIndexNoEncryption)
+    view.EnableKeyGroup(false);
   PresharedKeyRule(form, view);
 }
 
@@ -205,7 +206,7 @@ void AuthenticationRefresh(EncryptionForm& form, const EncryptionSituation& situ
     case kIndexShared:
       if (!situation.in_profile_sheet) {
         const int wep = situation.live_wep_status;
-        form.data_encryption = wep >= 0 && wep <= 1                      ? wep
+        form.data_encryption = wep >= 0 && wep <= 1                  ? wep
                                : form.authentication == kIndexShared ? kIndexNoEncryption
                                                                      : kIndexWep;
       }
@@ -372,7 +373,8 @@ void EntryFormatDisplay(EncryptionForm& form, const EncryptionSituation& situati
         current.ascii.assign(bytes.begin(), end);
       }
     }
-    if (form.authentication == kIndexOpen && form.data_encryption == kIndexNoEncryption && (a != 0 || h != 0)) {
+    if (form.authentication == kIndexOpen && form.data_encryption == kIndexNoEncryption &&
+        (a != 0 || h != 0)) {
       form.data_encryption = kIndexWep;
       view.EnableKeyGroup(true);
       ShowEntry(form, a != 0, a != 0 ? a : h, view);
@@ -383,8 +385,8 @@ void EntryFormatDisplay(EncryptionForm& form, const EncryptionSituation& situati
       if (!current.ascii.empty()) ShowEntry(form, true, current.ascii.size(), view);
     } else if (!current.hex.empty()) {
       const size_t mask = HexMaskLength(current.hex.size());
-      ShowEntry(form, false,
-                mask == current.hex.size() && LengthIndexOfKeyText(current.hex) < 0 ? 10 : mask, view);
+      ShowEntry(form, false, mask == current.hex.size() && LengthIndexOfKeyText(current.hex) < 0 ? 10 : mask,
+                view);
     }
     return;
   }
@@ -450,7 +452,8 @@ void CancelledView(EncryptionForm& form, EncryptionView& view) {
     if (form.data_encryption == kIndexNoEncryption) {
       view.EnableKeyGroup(false);
     } else {
-      for (int id : {kKeyGroup, kKeyIndex, kKeyLength, kKeyIndexLabel, kKeyLengthLabel}) view.Enable(id, true);
+      for (int id : {kKeyGroup, kKeyIndex, kKeyLength, kKeyIndexLabel, kKeyLengthLabel})
+        view.Enable(id, true);
     }
   }
   form.psk_refused = false;

@@ -148,12 +148,13 @@ TEST_F(EncryptionCommitTest, ApplyRefusals) {
     bool refused;
   };
   const Case cases[] = {
-      {"key of 7", kIndexWpaPsk, "1234567", "1", std::string("Warning!: ") + kPresharedKeyLengthMessage, true},
+      {"key of 7", kIndexWpaPsk, "1234567", "1", std::string("Warning!: ") + kPresharedKeyLengthMessage,
+       true},
       {"key of 64", kIndexWpa2Psk, std::string(64, 'k'), "1",
        std::string("Warning!: ") + kPresharedKeyLengthMessage, true},
       {"802.1X not configured", kIndexWpa2, "", "1", std::string("Error: ") + kConfigureFirstMessage, false},
-      {"not infrastructure", kIndexWpaPsk, "demo passphrase", "0", std::string("Error: ") + kNetworkTypeMessage,
-       false},
+      {"not infrastructure", kIndexWpaPsk, "demo passphrase", "0",
+       std::string("Error: ") + kNetworkTypeMessage, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,12 +190,21 @@ TEST_F(EncryptionCommitTest, ProfileOkIntoTheEditedRecord) {
   dynamic.configured = true;
   const std::string p64 = PlaceholderKeyText(64);
   const Case cases[] = {
-      {"hex keys", Wep(1, {"0102030405", "A1A2A3A4A5", "", ""}), {}, kWepOn, 64,
-       {"0102030405", "A1A2A3A4A5", "", ""}, "0"},
+      {"hex keys",
+       Wep(1, {"0102030405", "A1A2A3A4A5", "", ""}),
+       {},
+       kWepOn,
+       64,
+       {"0102030405", "A1A2A3A4A5", "", ""},
+       "0"},
       {"ASCII transmit key", ascii, {}, kWepOn, 64, {"61 62 63 64 65", "", "", ""}, "0"},
-      {"empty transmit key", Wep(2, {"0102030405", "", "", ""}),
-       {std::string("Error: ") + kDefaultKeyMessage}, kWepOn, 128,
-       {"0102030405", "", default_key, ""}, "0"},
+      {"empty transmit key",
+       Wep(2, {"0102030405", "", "", ""}),
+       {std::string("Error: ") + kDefaultKeyMessage},
+       kWepOn,
+       128,
+       {"0102030405", "", default_key, ""},
+       "0"},
       {"keys from 802.1X", dynamic, {}, kWepOn, 64, {p64, p64, p64, p64}, "1"},
   };
   config_.RC4WEPSupport = 1;

@@ -70,13 +70,13 @@ TEST(EncryptionRulesTest, AuthenticationChange) {
       // Open in the main sheet takes the live WEP setting: none closes the keys and opens Apply.
       {"Open, live without WEP", kIndexOpen, Live(kWepOff), 0, "", kWpaUnused, kIndexNoEncryption,
        str::kWepOrNone, kUnset, true, true, false, false, true, false},
-      {"Open, live WEP", kIndexOpen, Live(kWepOn), 1, "", kWpaUnused, kIndexWep, str::kWepOrNone, kUnset, false,
-       true, false, true, true, false},
+      {"Open, live WEP", kIndexOpen, Live(kWepOn), 1, "", kWpaUnused, kIndexWep, str::kWepOrNone, kUnset,
+       false, true, false, true, true, false},
       {"Open, live TKIP counts as WEP", kIndexOpen, Live(kWepTkip), 1, "", kWpaUnused, kIndexWep,
        str::kWepOrNone, kUnset, false, true, false, true, true, false},
       // In the profile sheet Open keeps the form's choice.
-      {"Open, sheet", kIndexOpen, Sheet(), 1, "", kWpaUnused, kIndexNoEncryption, str::kWepOrNone, kUnset, true,
-       true, false, false, true, false},
+      {"Open, sheet", kIndexOpen, Sheet(), 1, "", kWpaUnused, kIndexNoEncryption, str::kWepOrNone, kUnset,
+       true, true, false, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,7 +138,12 @@ TEST(EncryptionRulesTest, TypedKeys) {
       {"64-bit hex under 128 bits", 1, false, "0102030405", "0102030405", "0102030405", "", false},
       {"mask keeps the stored key", 0, false, "*****", "*****", "A1A2A3A4A5", "", true},
       {"ASCII", 0, true, "abcde", "6162636465", "6162636465", "abcde", true},
-      {"8-bit ASCII is one byte each", 0, true, "\xe9t\xe9" "ab", "e974e96162", "e974e96162", "\xe9t\xe9" "ab",
+      {"8-bit ASCII is one byte each", 0, true,
+       "\xe9t\xe9"
+       "ab",
+       "e974e96162", "e974e96162",
+       "\xe9t\xe9"
+       "ab",
        true},
       {"ASCII mask keeps the stored key", 0, true, "*****", "stale", "A1A2A3A4A5", "", kUnset},
       {"ASCII emptied", 0, true, "", "", "A1A2A3A4A5", "", kUnset},
@@ -220,9 +225,12 @@ TEST(EncryptionRulesTest, PresharedKeyLengths) {
     std::optional<bool> commit;
   };
   const Case cases[] = {
-      {0, kIndexWpaPsk, 7, true, false},   {7, kIndexWpa2Psk, 7, true, false},
-      {8, kIndexWpa2Psk, 7, false, true},  {63, kIndexWpaPsk, 7, false, true},
-      {64, kIndexWpaPsk, 7, true, true},   {3, kIndexWpa, 7, false, kUnset},
+      {0, kIndexWpaPsk, 7, true, false},
+      {7, kIndexWpa2Psk, 7, true, false},
+      {8, kIndexWpa2Psk, 7, false, true},
+      {63, kIndexWpaPsk, 7, false, true},
+      {64, kIndexWpaPsk, 7, true, true},
+      {3, kIndexWpa, 7, false, kUnset},
       {3, kIndexAuto, 7, false, kUnset},
       // A method the shown list cannot hold is no selection at all.
       {3, kIndexWpa2Psk, 3, false, kUnset},
