@@ -159,38 +159,41 @@ void ShownEntry(EncryptionForm& form, const EncryptionSituation& situation, Encr
 
 // ---------------------------------------------------------------- authentication and data encryption
 
-void AuthenticationChange(EncryptionForm& form, const EncryptionSituation& situation, EncryptionView& view) {
-  form.Bound();
+namespace {
+
+// The method's WPA state: a WPA method enters it and answers true; the WEP methods leave their controls to
+// the caller.
+bool EnterMethod(EncryptionForm& form, EncryptionView& view) {
   view.Enable(kDataEncryption, true);
   form.wpa_state = kWpaUnused;
   view.EnableWpaGroup(false);
-  switch (form.authentication) {
-    case kIndexOpen:
-      if (!situation.in_profile_sheet) {
-        const int wep = situation.live_wep_status;
-        form.data_encryption = wep >= 0 && wep <= 1 ? wep : kIndexWep;
-      }
-      break;
-    case kIndexShared:
-      view.Enable(kDataEncryption, false);
-      form.data_encryption = kIndexWep;
-      break;
-    case kIndexWpa:
-    case kIndexWpa2:
-      EnterWpaState(form, kWpaEap, view);
+  if (!IsEapMethod(form.authentication) && !IsPresharedKeyMethod(form.authentication)) return false;
+  EnterWpaState(form, IsEapMethod(form.authentication) ? kWpaEap : kWpaPresharedKey, view);
+  return true;
+}
+
+}  // namespace
+
+void AuthenticationChange(EncryptionForm& form, const EncryptionSituation& situation, EncryptionView& view) {
+  form.Bound();
+  if (EnterMethod(form, view)) {
+    const bool wpa2 = form.authentication == kIndexWpa2 || form.authentication == kIndexWpa2Psk;
+    form.data_encryption = wpa2 ? kIndexAes : kIndexTkip;
+    if (form.wpa_state == kWpaEap) {
       view.commit = true;
       for (int id : kEapIds) view.Enable(id, true);
-      form.data_encryption = form.authentication == kIndexWpa2 ? kIndexAes : kIndexTkip;
-      return;
-    case kIndexWpaPsk:
-    case kIndexWpa2Psk:
-      EnterWpaState(form, kWpaPresharedKey, view);
+    } else {
       for (int id : kEapIds) view.Show(id, false);
-      form.data_encryption = form.authentication == kIndexWpa2Psk ? kIndexAes : kIndexTkip;
       PresharedKeyRule(form, view);
-      return;
-    default:
-      break;
+    }
+    return;
+  }
+  if (form.authentication == kIndexOpen && !situation.in_profile_sheet) {
+    const int wep = situation.live_wep_status;
+    form.data_encryption = wep >= 0 && wep <= 1 ? wep : kIndexWep;
+  } else if (form.authentication == kIndexShared) {
+    view.Enable(kDataEncryption, false);
+    form.data_encryption = kIndexWep;
   }
   ShowMethodControls(form, true, view);
   view.data_list = str::kWepOrNone;
@@ -198,42 +201,30 @@ void AuthenticationChange(EncryptionForm& form, const EncryptionSituation& situa
 }
 
 void AuthenticationRefresh(EncryptionForm& form, const EncryptionSituation& situation, EncryptionView& view) {
-  view.Enable(kDataEncryption, true);
-  form.wpa_state = kWpaUnused;
-  view.EnableWpaGroup(false);
-  switch (form.authentication) {
-    case kIndexOpen:
-    case kIndexShared:
-      if (!situation.in_profile_sheet) {
-        const int wep = situation.live_wep_status;
-        form.data_encryption = wep >= 0 && wep <= 1                  ? wep
-                               : form.authentication == kIndexShared ? kIndexNoEncryption
-                                                                     : kIndexWep;
-      }
-      if (form.authentication == kIndexShared) {
-        view.Enable(kDataEncryption, false);
-        form.data_encryption = kIndexWep;
-      }
-      break;
-    case kIndexWpa:
-    case kIndexWpa2:
-      EnterWpaState(form, kWpaEap, view);
-      if (!situation.in_profile_sheet) view.commit = true;
-      return;
-    case kIndexWpaPsk:
-    case kIndexWpa2Psk:
-      EnterWpaState(form, kWpaPresharedKey, view);
+  if (EnterMethod(form, view)) {
+    if (form.wpa_state == kWpaPresharedKey)
       PresharedKeyRule(form, view);
-      return;
-    default:
-      break;
+    else if (!situation.in_profile_sheet)
+      view.commit = true;
+    return;
+  }
+  const bool shared = form.authentication == kIndexShared;
+  if (form.authentication == kIndexOpen || shared) {
+    if (!situation.in_profile_sheet) {
+      const int wep = situation.live_wep_status;
+      form.data_encryption = wep >= 0 && wep <= 1 ? wep : shared ? kIndexNoEncryption : kIndexWep;
+    }
+    if (shared) {
+      view.Enable(kDataEncryption, false);
+      form.data_encryption = kIndexWep;
+    }
   }
   ShowMethodControls(form, true, view);
   view.data_list = str::kWepOrNone;
   if (form.data_encryption == kIndexWep) {
     KeyGating(form, view);
     view.EnableKeyGroup(true);
-    view.Enable(kKeyVia8021x, form.authentication != kIndexShared);
+    view.Enable(kKeyVia8021x, !shared);
   } else {
     view.EnableKeyGroup(false);
     view.commit = true;
