@@ -5,6 +5,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/pages/encryption_page.h"
+#include "ui/pages/profile_list.h"
 
 namespace wlan {
 namespace {
@@ -16,37 +17,7 @@ std::string Cut(std::string text, size_t chars) {
   return text;
 }
 
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace
-
-std::string JoinPieces(std::span<const uint8_t> bytes) {
-  std::string joined;
-  size_t at = 0;
-  while (at < bytes.size() && bytes[at] != 0) {
-    const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), uint8_t{0});
-    joined.append(bytes.begin() + static_cast<std::ptrdiff_t>(at), end);
-    at = static_cast<size_t>(end - bytes.begin()) + 1;
-  }
-  return joined;
-}
-
-std::string SubjectAltName(const Dot1xLibrary& lib, const CertificateListRow& row) {
-  if (!lib.getMyCertSubjectAltName) return {};
-  // The library reads a whole 256-byte text of each; the row holds them at 0 and 512.
-  std::array<char, kCertTextSize> subject{};
-  std::array<char, kCertTextSize> issuer{};
-  std::copy_n(row.begin(), kCertTextSize, reinterpret_cast<uint8_t*>(subject.data()));
-  std::copy_n(row.begin() + kCertIssuerOffset, kCertTextSize, reinterpret_cast<uint8_t*>(issuer.data()));
-  std::array<uint8_t, kSubjectAltNameSize + 1> out{};
-  lib.getMyCertSubjectAltName(subject.data(), issuer.data(), reinterpret_cast<char*>(out.data()));
-  return JoinPieces(std::span(out).first(kSubjectAltNameSize));
-}
 
 CDot1xSettingDlg::CDot1xSettingDlg(AppContext& context, CEncryptionPage& page, Point origin)
     : CAnimatedDialog(res::kDlgDot1xSetting, &page, origin, context.ports.clock), ctx_(context), page_(page) {
@@ -117,7 +88,7 @@ void CDot1xSettingDlg::FillCertificates() {
     if (count == 0) {
       list->InsertString(0, kNotFound);
     } else {
-      const std::string subject = Trimmed(page_.RecordText(stored::kDot1xCertSubject));
+      const std::string subject = TrimmedBlanks(page_.RecordText(stored::kDot1xCertSubject));
       const std::string issuer = page_.RecordText(stored::kDot1xCertIssuer);
       for (int k = 0; k < count; ++k) {
         const CertificateRow& row = page_.Dot1x().certificates[static_cast<size_t>(k)];

@@ -17,12 +17,6 @@ namespace wlan {
 inline constexpr char kNeedUserAndPassword[] = "You must fill in Username and Password";
 inline constexpr char kPeapCertificateItem[] = "Secured password (EAP-MSCHAP v2)";
 
-// A text of zero-ended pieces closed by an empty piece, joined without separator; never read past bytes.
-std::string JoinPieces(std::span<const uint8_t> bytes);
-// The subject alternative name of a personal certificate of the list, joined; empty when the library has
-// none.
-std::string SubjectAltName(const Dot1xLibrary& lib, const CertificateListRow& row);
-
 class CDot1xSettingDlg : public CAnimatedDialog {
  public:
   // The dialog belongs to the page's sheet: the sheet is disabled while it runs, so it opens once at a time.
