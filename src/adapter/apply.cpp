@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "store/hex_text.h"
 #include "store/value_schema.h"
 
@@ -30,12 +31,6 @@ int ClassOfBits(int& bits) {
   return 0;
 }
 
-std::string Trimmed(std::string_view text) {
-  size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return std::string(text.substr(begin, text.find_last_not_of(' ') - begin + 1));
-}
-
 std::span<const uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
@@ -56,7 +51,7 @@ void StartWorker(AdapterAccess& a, int authentication_mode, int wep_status, int 
 
 void ApplyStationRates(AdapterAccess& a) {
   std::array<uint8_t, kRateSetBytes> rates{};
-  const std::string text = Trimmed(a.store.ReadLive(kStationMode, stored::kDesiredRate));
+  const std::string text = TrimmedBlanks(a.store.ReadLive(kStationMode, stored::kDesiredRate));
   if (!text.empty()) {
     HexTextToBytes(text, rates);
     if (std::count(rates.begin(), rates.end(), uint8_t{0}) <= 1) {
@@ -269,7 +264,7 @@ bool ApplyRecordSetters(AdapterAccess& a, ProfileSettings& r, RecordApplication 
   if (ApplyChannel(a, r.Channel) != 0 && r.NetworkType != kNetworkInfrastructure) return false;
   if (ApplyNetworkType(a, r.NetworkType) != 0) return false;
   // A found network's name (quick connect) is applied as the air gave it.
-  if (how != RecordApplication::kQuickConnect) r.SSID = Trimmed(r.SSID);
+  if (how != RecordApplication::kQuickConnect) r.SSID = TrimmedBlanks(r.SSID);
   // A throw-away name first drops any association.
   if (how != RecordApplication::kProfile) SendThrowAwaySSID(a);
   return ApplySSID(a, Bytes(r.SSID)) == 0;

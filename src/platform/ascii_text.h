@@ -26,4 +26,11 @@ inline std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// Without leading and trailing blanks (spaces only): how names and SSIDs are compared and kept.
+inline std::string TrimmedBlanks(std::string_view text) {
+  const size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return std::string(text.substr(begin, text.find_last_not_of(' ') - begin + 1));
+}
+
 }  // namespace wlan

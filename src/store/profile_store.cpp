@@ -47,10 +47,7 @@ std::string WEPKeyValueName(int bits, int index) {
 }
 
 std::string ProfileNameKey(std::string_view name) {
-  size_t begin = name.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  size_t end = name.find_last_not_of(' ');
-  return Upper(name.substr(begin, end - begin + 1));
+  return Upper(TrimmedBlanks(name));
 }
 
 std::string_view LiveSection(int mode) {

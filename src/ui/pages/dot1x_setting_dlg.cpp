@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ascii_text.h"
 #include "resources/resource_ids.h"
 #include "ui/pages/encryption_page.h"
-#include "ui/pages/profile_list.h"
 
 namespace wlan {
 namespace {

@@ -8,11 +8,11 @@
 #include "adapter/apply.h"
 #include "adapter/queries.h"
 #include "framework/types.h"
+#include "platform/ascii_text.h"
 #include "store/hex_text.h"
 #include "store/key_text.h"
 #include "store/value_schema.h"
 #include "survey/scan_buffer.h"
-#include "ui/pages/profile_list.h"
 
 namespace wlan {
 namespace {

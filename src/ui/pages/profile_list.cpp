@@ -17,13 +17,6 @@ constexpr char kActiveFailedText[] = "Active Profile failed, Please try again!";
 
 }  // namespace
 
-std::string TrimmedBlanks(std::string_view text) {
-  size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
 ProfileNameProblem CheckProfileName(std::string_view name) {
   std::string trimmed = TrimmedBlanks(name);
   if (trimmed.empty()) return ProfileNameProblem::kEmpty;

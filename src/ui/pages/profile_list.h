@@ -11,12 +11,10 @@
 
 #include "app/app_context.h"
 #include "framework/controls.h"
+#include "platform/ascii_text.h"
 #include "survey/scan_buffer.h"
 
 namespace wlan {
-
-// Leading and trailing blanks removed.
-std::string TrimmedBlanks(std::string_view text);
 
 // Why a profile name cannot be stored.
 enum class ProfileNameProblem { kNone, kEmpty, kBackslash, kTooLong };
