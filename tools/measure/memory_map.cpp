@@ -5,8 +5,8 @@
 //
 // NAME is the executable's file name (its first process of that name in the prefix).
 // One line per committed region: "BASE SIZE OWNER", hexadecimal, where OWNER is image:NAME, mapped:NAME,
-// stack:THREAD (a thread's stack, its guard pages included), heap:N (the first segment of the process's Nth
-// heap) or private (any other private memory: a heap's later segments and large blocks, the runtime's own).
+// stack:THREAD (a thread's stack, its guard pages included), heap:N or heap (a heap's segment) or private
+// (any other private memory: a heap's large blocks, the system's per-thread blocks, bitmaps' pixels).
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
@@ -89,6 +89,13 @@ std::map<uintptr_t, std::string> KnownAllocations(HANDLE process, DWORD pid) {
   return known;
 }
 
+// Wine keeps no list of its heaps in the PEB; each heap's segments start with the segment signature
+// 0xffeeffee, as Windows' do.
+bool HeapSegment(HANDLE process, uintptr_t base) {
+  DWORD header[4] = {};
+  return Read(process, base, &header) && header[2] == 0xFFEEFFEE;
+}
+
 std::string FileName(HANDLE process, uintptr_t address) {
   char path[MAX_PATH] = {};
   if (!GetMappedFileNameA(process, reinterpret_cast<void*>(address), path, sizeof(path))) return "?";
@@ -136,6 +143,8 @@ int main(int argc, char** argv) {
       } else if (auto found = known.find(reinterpret_cast<uintptr_t>(info.AllocationBase));
                  found != known.end()) {
         owner = found->second;
+      } else if (HeapSegment(process, reinterpret_cast<uintptr_t>(info.AllocationBase))) {
+        owner = "heap";
       }
       std::printf("%llx %llx %s\n", static_cast<unsigned long long>(base),
                   static_cast<unsigned long long>(info.RegionSize), owner.c_str());
