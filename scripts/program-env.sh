@@ -48,13 +48,17 @@ program_stage() {
   if [ -n "$from" ]; then
     cp "$from/WlanUtility.exe" "$from/DUDIVO.dll" "$from/dot1x_dll.dll" "$dir/"
     cp "$from/window-probe.exe" "$dir/tools/"
-    [ ! -f "$from/idle-floor.exe" ] || cp "$from/idle-floor.exe" "$dir/tools/"
   else
     local build=build/$PROGRAM_PRESET
     cp "$build/WlanUtility.exe" "$build/sim/adapter/DUDIVO.dll" "$build/sim/adapter/dot1x_dll.dll" "$dir/"
     cp "$build/window-probe.exe" "$dir/tools/"
-    [ ! -f "$build/idle-floor.exe" ] || cp "$build/idle-floor.exe" "$dir/tools/"
+    from=$build
   fi
+  # The measuring tools, where they were built.
+  local tool
+  for tool in idle-floor start-timer memory-map; do
+    [ ! -f "$from/$tool.exe" ] || cp "$from/$tool.exe" "$dir/tools/"
+  done
   # The configuration file, and the language files the program ships with.
   cp sim/demo/WlanUtility.INI "$dir/"
   local interface
@@ -121,6 +125,15 @@ program_exit() {
     waited=$((waited + 1))
   done
   ! program_alive
+}
+
+# program_memory_owners NAME PID OUT: whose the memory no file backs of the prefix's process NAME (Linux PID)
+# is, printed and kept as OUT.txt (scripts/memory-owners), with the system's regions in OUT.regions.
+program_memory_owners() {
+  local name=$1 pid=$2 out=$3
+  (cd "$PROGRAM_DIR" && timeout 120 "$PROGRAM_WINE" tools/memory-map.exe "$name") 2>/dev/null | tr -d '\r' \
+    >"$out.regions" || return 1
+  scripts/memory-owners "$pid" "$out.regions" "$out.txt"
 }
 
 # program_window_picture BASE CAPTION: the window of that caption, its frame included, alone in BASE.png (the
@@ -200,4 +213,25 @@ private_kb() {
 # process's private bytes, where the pages of its images, mapped from their files, are not.
 anonymous_kb() {
   awk '/^Anonymous:/ { sum += $2 } END { print sum + 0 }' "/proc/$1/smaps_rollup"
+}
+
+# Where qemu's user-mode emulator runs a 32-bit process, its own memory (the translated code, its heap) lies
+# above 4 GB and the program's below: the part of anonymous_kb that is the program's, and the emulator's.
+emulated() {
+  tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | head -1 | grep -q qemu
+}
+own_anonymous_kb() {
+  if ! emulated "$1"; then
+    anonymous_kb "$1"
+    return
+  fi
+  awk '/^[0-9a-f]+-/ { split($1, range, "-"); low = length(range[1]) <= 8 } /^Anonymous:/ && low { sum += $2 } END { print sum + 0 }' \
+    "/proc/$1/smaps"
+}
+emulator_kb() {
+  if ! emulated "$1"; then
+    echo 0
+    return
+  fi
+  echo $(($(anonymous_kb "$1") - $(own_anonymous_kb "$1")))
 }

@@ -54,13 +54,14 @@ wine_cleanup() {
 
 # A virtual display when there is none: wine_start_display sets DISPLAY to a new Xvfb, wine_stop_display ends
 # it. Prefixes made while it runs leave windows to Wine rather than to a window manager (there is none), so
-# they show and hide at once and have their frames.
+# they show and hide at once and have their frames. WLAN_XVFB_DISPLAY names the display number to take (so
+# that runs side by side keep apart); otherwise the first free one from 90 is taken.
 WLAN_XVFB_PID=
 wine_start_display() {
   [ -n "${DISPLAY:-}" ] && return 0
   command -v Xvfb >/dev/null 2>&1 || { echo "wine: no display and no Xvfb" >&2; return 1; }
   local n tries
-  for n in $(seq 90 140); do
+  for n in ${WLAN_XVFB_DISPLAY:-$(seq 90 140)}; do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     timeout 7200 Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     WLAN_XVFB_PID=$!

@@ -85,13 +85,17 @@ int CWlanUIApp::InitInstance() {
   ctx.ui.SetResources(&ctx.localized_resources);
   std::string localized = Cut(ctx.Text(kTitleKey, kDefaultTitle), kFormatChars);
 
+  // Every running instance holds the gate: while it is free none runs, and the waits that give a running
+  // instance time to notice the exit request would only delay the start.
+  std::string gate_name = ctx.config.Company_Abbrev + "\\" + application;
+  std::unique_ptr<InstanceGate::Hold> hold = ports_.instances.TryAcquire(gate_name);
   if (localized != ctx.title) {
     ctx.profile.WriteProfileInt("", kExitValue, 1);
-    ports_.clock.SleepMs(kTitleChangeWaitMs);
+    if (!hold) ports_.clock.SleepMs(kTitleChangeWaitMs);
     ctx.profile.WriteProfileString("", kTitleValue, localized);
   } else if (ctx.ui.FindWindow(ctx.title) == 0) {
     ctx.profile.WriteProfileInt("", kExitValue, 1);
-    ports_.clock.SleepMs(kSecondLookWaitMs);
+    if (!hold) ports_.clock.SleepMs(kSecondLookWaitMs);
   } else {
     ctx.profile.WriteProfileInt("", kWakeUpValue, 1);
     outcome_ = StartOutcome::kWokeRunning;
@@ -100,8 +104,7 @@ int CWlanUIApp::InitInstance() {
 
   // An instance that did not notice the exit request in time still holds the gate: wait for it to leave, and
   // give way if it never does, so two starts never leave two instances running.
-  std::string gate_name = ctx.config.Company_Abbrev + "\\" + application;
-  std::unique_ptr<InstanceGate::Hold> hold = ports_.instances.TryAcquire(gate_name);
+  if (!hold) hold = ports_.instances.TryAcquire(gate_name);
   for (int wait = 0; !hold && wait < kGiveWayWaits; ++wait) {
     ports_.clock.SleepMs(kGiveWayWaitMs);
     hold = ports_.instances.TryAcquire(gate_name);

@@ -250,7 +250,8 @@ bool PrintHeld(HWND main) {
   DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
   DWORD user = GetGuiResources(process, GR_USEROBJECTS);
   DWORD handles = 0;
-  bool have_handles = GetProcessHandleCount(process, &handles) != 0;
+  // A running process holds some handles: zero is Wine 8 answering for a process other than its caller.
+  bool have_handles = GetProcessHandleCount(process, &handles) != 0 && handles > 0;
   CloseHandle(process);
   line += "gdi-system " + (gdi ? std::to_string(gdi) : std::string("-1"));
   line += " user-system " + (user ? std::to_string(user) : std::string("-1"));

@@ -72,7 +72,7 @@ TEST_F(RealProgramScriptTest, LaterChecksSayWhatTheyFound) {
   EXPECT_EQ(
       SplitLines(out_),
       (std::vector<std::string>{
-          "missed_checks.auto:8: expected time 1000..1499 ms, got 2700 ms",
+          "missed_checks.auto:8: expected time 1000..1499 ms, got 2500 ms",
           "missed_checks.auto:11: expected elapsed 5 ms, got 10 ms",
           "missed_checks.auto:12: expected \"correct horse battery\" nowhere, got it in the registry value "
           "HKEY_CURRENT_USER\\Software\\OSTREL\\WlanUtility\\Profile\\Office \"Dot1xPassphrase\"",

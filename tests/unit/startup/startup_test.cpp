@@ -74,9 +74,9 @@ TEST_F(StartupTest, FirstStartRunsInTheTrayAndClearsStaleRequests) {
         EXPECT_EQ(backend_.TrayIcons()[0].tip, kTitle);
         EXPECT_EQ(UserDword("DUDIvoExit"), 0u);
         EXPECT_EQ(UserDword("DUDIvoWakeUp"), 0u);
-        // The window search found nothing: the 200 ms wait of the second look, then the 1000 ms after the
+        // No instance holds the gate, so the handshake does not wait for one to leave: the 1000 ms after the
         // adapter opened, then this step's 50 ms. Each wait once, no more.
-        EXPECT_EQ(clock_.NowMs() - started, 200u + 1000u + 50u);
+        EXPECT_EQ(clock_.NowMs() - started, 1000u + 50u);
         EXPECT_EQ(Sheet().GetActiveIndex(), kStatusPageIndex);
       },
   });
@@ -140,7 +140,7 @@ TEST_F(StartupTest, ConfiguredCompanyNamesTheSettingsKey) {
   EXPECT_FALSE(UserDword("DUDIvoExit").has_value());
 }
 
-TEST_F(StartupTest, LocalizedTitleWaitsAndIsRecorded) {
+TEST_F(StartupTest, LocalizedTitleIsRecordedAndWaitsOnlyForARunningInstance) {
   // The stand-in reports no Windows 2000: the single-byte language file is read.
   WriteProgramFile(
       "KVMLa.INI",
@@ -148,11 +148,19 @@ TEST_F(StartupTest, LocalizedTitleWaitsAndIsRecorded) {
   uint64_t started = clock_.NowMs();
   uint64_t window_at = 0;
   EXPECT_EQ(Run({[&] { window_at = clock_.NowMs(); }}), StartOutcome::kRan);
-  // The 2000 ms wait for a running instance to take the new title, in place of the second look's 200 ms; then
-  // the 1000 ms after the adapter opened.
-  EXPECT_EQ(window_at - started, 2000u + 1000u);
+  // No instance runs: only the 1000 ms after the adapter opened.
+  EXPECT_EQ(window_at - started, 1000u);
   EXPECT_EQ(ReadText(reg_.CurrentUser(), AppKey(), "KVConfigProgramTitle"), "Drahtlos-Werkzeug");
   EXPECT_EQ(UserDword("DUDIvoExit"), 0u);
+
+  // One runs and never leaves: the 2000 ms for it to take the new title, then 50 waits of 200 ms for the
+  // gate.
+  auto other = gate_.TryAcquire("OSTREL\\WlanUtility");
+  ASSERT_TRUE(other);
+  started = clock_.NowMs();
+  EXPECT_EQ(Run({}), StartOutcome::kOtherKeptRunning);
+  EXPECT_EQ(clock_.NowMs() - started, 2000u + 50u * 200u);
+  EXPECT_EQ(UserDword("DUDIvoExit"), 1u) << "the request stays for the running instance";
 }
 
 TEST_F(StartupTest, AnInstanceThatKeepsRunningIsNotJoinedByASecond) {
