@@ -266,7 +266,7 @@ bool World::Load(std::string_view text, std::string& error) {
   }
   std::lock_guard lock(mutex_);
   // The fault lines run against an empty table first, so a bad one leaves the old world as it was.
-  std::map<std::string, Fault> old_faults = std::move(faults_);
+  Faults old_faults = std::move(faults_);
   faults_.clear();
   for (const auto& line : scenario.faults) {
     std::vector<std::string> words = SplitTokens(line.command);
@@ -280,7 +280,7 @@ bool World::Load(std::string_view text, std::string& error) {
       return false;
     }
   }
-  std::map<std::string, Fault> faults = std::move(faults_);
+  Faults faults = std::move(faults_);
   loaded_ = true;
   Install(std::move(scenario));
   faults_ = std::move(faults);
@@ -357,6 +357,7 @@ World::Gate World::EnterOther(const char* name) {
 
 World::Gate World::FaultOf(const char* name) {
   Gate gate;
+  if (faults_.empty()) return gate;
   if (auto all = faults_.find("*"); all != faults_.end()) gate.delay_ms = all->second.slow_ms;
   auto found = faults_.find(name);
   if (found == faults_.end()) return gate;
@@ -718,30 +719,28 @@ int32_t World::Channel(const AdapterHandle* h) {
 int32_t World::LinkSpeed(const AdapterHandle* h) {
   return OnAdapter(h, [&](Adapter& adapter, uint64_t) {
     const std::vector<uint8_t>& own = adapter.setup.rates;
-    auto best_of = [](const std::vector<int>& rates) {
-      return rates.empty() ? 0 : *std::max_element(rates.begin(), rates.end());
-    };
+    // The tick asks for the speed every second: the best rates are kept as they are found, without lists.
     if (adapter.setup.access_point) {
-      std::vector<int> rates;
-      for (uint8_t rate : own) rates.push_back(RateValue(rate));
-      return adapter.ssid_set && adapter.radio_on ? best_of(rates) * 500 : 0;
+      int best = 0;
+      for (uint8_t rate : own) best = std::max(best, RateValue(rate));
+      return adapter.ssid_set && adapter.radio_on ? best * 500 : 0;
     }
     if (!adapter.link) return 0;
     NetworkState* net = FindNetwork(adapter.link->bssid);
     if (!net) return 0;
     if (net->setup.link_speed_kbps) return *net->setup.link_speed_kbps;
-    std::vector<int> common;
-    std::vector<int> restricted;
+    int common = -1;  // -1: none yet
+    int restricted = -1;
     for (uint8_t rate : net->setup.rates) {
       int value = RateValue(rate);
       bool mine = std::any_of(own.begin(), own.end(), [&](uint8_t r) { return RateValue(r) == value; });
       if (!mine) continue;
-      common.push_back(value);
+      common = std::max(common, value);
       bool desired = std::any_of(adapter.desired_rates.begin(), adapter.desired_rates.end(),
                                  [&](uint8_t r) { return r != 0 && RateValue(r) == value; });
-      if (desired) restricted.push_back(value);
+      if (desired) restricted = std::max(restricted, value);
     }
-    int best = !restricted.empty() ? best_of(restricted) : !common.empty() ? best_of(common) : 2;
+    int best = restricted >= 0 ? restricted : common >= 0 ? common : 2;
     return best * 500;
   });
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -183,7 +184,9 @@ class World {
   std::vector<std::unique_ptr<Adapter>> adapters_;
   std::vector<std::unique_ptr<NetworkState>> networks_;
   std::vector<Certificate> certificates_;
-  std::map<std::string, Fault> faults_;
+  // By export name; found by the name each export passes, without a string made for it.
+  using Faults = std::map<std::string, Fault, std::less<>>;
+  Faults faults_;
   struct LoggedCall {
     const char* name;
     std::string args;

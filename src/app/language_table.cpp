@@ -32,13 +32,12 @@ bool LanguageTable::Select(int n) {
 
 std::string LanguageTable::Lookup(std::string_view key, std::string_view default_text) const {
   if (sections_.empty()) return std::string(default_text);
-  std::string slot = std::to_string(key.size()) + ':';
-  slot.append(key).append(default_text);
   std::lock_guard lock(texts_mutex_);
-  auto kept = texts_.find(slot);
+  slot_.assign(std::to_string(key.size())).append(1, ':').append(key).append(default_text);
+  auto kept = texts_.find(slot_);
   if (kept != texts_.end()) return kept->second;
   std::string text = files_.GetString(file_, current_section_, key, default_text, kTextBuffer);
-  texts_.emplace(std::move(slot), text);
+  texts_.emplace(slot_, text);
   return text;
 }
 

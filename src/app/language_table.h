@@ -58,6 +58,8 @@ class LanguageTable : public TextLookup {
   mutable std::mutex texts_mutex_;
   // By key and default, as both decide the text.
   mutable std::unordered_map<std::string, std::string> texts_;
+  // The key of the lookup at hand, kept between lookups so that finding a kept text makes no key of its own.
+  mutable std::string slot_;
 };
 
 }  // namespace wlan

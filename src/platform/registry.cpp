@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/codepage.h"
 #include "platform/little_endian.h"
@@ -70,22 +71,20 @@ bool DeleteKeyTree(SettingsStore& reg, std::string_view key) {
 
 std::vector<std::string_view> SplitKeyPath(std::string_view key) {
   std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= key.size()) {
-    size_t end = key.find('\\', start);
-    if (end == std::string_view::npos) end = key.size();
-    if (end > start) parts.push_back(key.substr(start, end - start));
-    start = end + 1;
-  }
+  ForEachKeyComponent(key, [&](std::string_view part) {
+    parts.push_back(part);
+    return true;
+  });
   return parts;
 }
 
 std::optional<std::vector<std::string_view>> ParseKeyPath(std::string_view key, size_t depth_above) {
-  std::vector<std::string_view> parts = SplitKeyPath(key);
-  if (depth_above > kMaxKeyDepth || parts.size() > kMaxKeyDepth - depth_above) return std::nullopt;
-  for (std::string_view part : parts) {
-    if (part.size() > kMaxKeyNameLength || part.find('\0') != std::string_view::npos) return std::nullopt;
-  }
+  std::vector<std::string_view> parts;
+  if (!VisitKeyPath(key, depth_above, [&](std::string_view part) {
+        parts.push_back(part);
+        return true;
+      }))
+    return std::nullopt;
   return parts;
 }
 
@@ -121,7 +120,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 int CompareNoCase(std::string_view a, std::string_view b) {
   const auto& up = UpcaseTable();
   size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
+  // Names looked up mostly share long runs with the ones they meet: equal bytes are passed eight at a time.
+  size_t i = 0;
+  for (uint64_t x = 0, y = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     char16_t x = up[static_cast<uint8_t>(a[i])];
     char16_t y = up[static_cast<uint8_t>(b[i])];
     if (x != y) return x < y ? -1 : 1;

@@ -73,11 +73,35 @@ bool WriteDword(SettingsStore& reg, std::string_view key, std::string_view name,
 // Removes a key with everything below it, subkeys first.
 bool DeleteKeyTree(SettingsStore& reg, std::string_view key);
 
+// Hands each non-empty component of a key path to visit(part), in order, while visit returns true; false when
+// visit stopped.
+template <class Visit>
+bool ForEachKeyComponent(std::string_view key, Visit visit) {
+  for (size_t start = 0; start <= key.size();) {
+    size_t end = key.find('\\', start);
+    if (end == std::string_view::npos) end = key.size();
+    if (end > start && !visit(key.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
 // Splits a key path into its non-empty components.
 std::vector<std::string_view> SplitKeyPath(std::string_view key);
 // The components of a key path the registry can hold (each name within kMaxKeyNameLength and without NUL, at
 // most kMaxKeyDepth of them, counting `depth_above` levels already above the path); nullopt otherwise.
 std::optional<std::vector<std::string_view>> ParseKeyPath(std::string_view key, size_t depth_above = 0);
+// The same components handed to visit(part) one by one, without a list, while visit returns true: false when
+// visit stopped or a component, or the depth, is one the registry cannot hold (the parts before it visited).
+template <class Visit>
+bool VisitKeyPath(std::string_view key, size_t depth_above, Visit visit) {
+  if (depth_above > kMaxKeyDepth) return false;
+  size_t depth = depth_above;
+  return ForEachKeyComponent(key, [&](std::string_view part) {
+    return ++depth <= kMaxKeyDepth && part.size() <= kMaxKeyNameLength &&
+           part.find('\0') == std::string_view::npos && visit(part);
+  });
+}
+
 // Names compare as the registry compares them: each Windows-1252 character upper-cased in Unicode, so
 // "caf\xE9" equals "CAF\xC9" and '_' sorts after the letters.
 bool EqualsNoCase(std::string_view a, std::string_view b);

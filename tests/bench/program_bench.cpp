@@ -1,6 +1,6 @@
-// The whole program on the headless backend with the stand-in libraries: a start-up to the first idle moment
-// and back out through the shutdown steps, and an idle main sheet through 1000 ticks of its main loop.
-// Virtual time: the fixed waits of start-up cost nothing, only the work is measured.
+// The whole program on the headless backend with the stand-in libraries: a start-up to the end of its first
+// tick of the main loop, and an idle main sheet through 1000 ticks of it. Virtual time: the fixed waits of
+// start-up and the second until the first tick cost nothing, only the work is measured.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 #include "framework/headless/headless_backend.h"
+#include "ui/pages/status_page.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 
 namespace wlan {
@@ -53,8 +54,10 @@ class World {
   }
   const std::string& Error() const { return error_; }
 
-  // Runs one instance; at its first idle moment `idle` may queue work, and the next idle moment ends it.
-  void RunOnce(const std::function<void()>& idle) {
+  // Runs one instance; at its first idle moment `idle` may queue work, and the next idle moment ends it,
+  // after `at_end` has seen the sheet.
+  void RunOnce(const std::function<void()>& idle,
+               const std::function<void(CWlanUISheet&)>& at_end = nullptr) {
     CWlanUIApp app(ProgramPorts{reg_.CurrentUser(),
                                 reg_.LocalMachine(),
                                 files_,
@@ -75,7 +78,9 @@ class World {
         if (idle) idle();
         if (backend_.HasPendingWork()) return;
       }
-      if (app.Sheet()) app.Sheet()->EndDialog(kIdCancel);
+      if (!app.Sheet()) return;
+      if (at_end) at_end(*app.Sheet());
+      app.Sheet()->EndDialog(kIdCancel);
     });
     app.InitInstance();
     backend_.SetIdleHook(nullptr);
@@ -96,15 +101,36 @@ class World {
   std::string error_;
 };
 
-void BM_StartupToIdleAndShutdown(benchmark::State& state) {
+// From the application object's start to the end of the first tick: the sheet and its pages, the adapter
+// found and opened, the live record applied, the tray icon, the window hidden, and one tick of the main loop.
+// The shutdown after it is not timed.
+void BM_StartupToFirstTick(benchmark::State& state) {
   World world;
   if (!world.Error().empty()) {
     state.SkipWithError(world.Error().c_str());
     return;
   }
-  for (auto _ : state) world.RunOnce(nullptr);
+  // The configuration file names no period: the main loop's default.
+  constexpr uint64_t kTickPeriodMs = 1000;
+  bool ticked = true;
+  for (auto _ : state) {
+    bool ended = false;
+    world.RunOnce([&] { world.Backend().Queue(Input::Advance(kTickPeriodMs)); },
+                  [&](CWlanUISheet& sheet) {
+                    state.PauseTiming();
+                    ended = true;
+                    // A tick that got as far as the link leaves its connect state; before any, it is -1.
+                    ticked = ticked && sheet.StatusPage().LinkConnectState() != -1;
+                  });
+    if (ended) {
+      state.ResumeTiming();
+    } else {
+      ticked = false;
+    }
+  }
+  if (!ticked) state.SkipWithError("a start-up ended before its first tick reached the link");
 }
-BENCHMARK(BM_StartupToIdleAndShutdown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartupToFirstTick)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandIdleTicks(benchmark::State& state) {
   World world;

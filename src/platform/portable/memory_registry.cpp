@@ -536,10 +536,9 @@ void AppendKey(std::string& out, std::string& path, const Node& node) {
 class Tree {
  public:
   std::optional<RegValue> ReadValue(Hive hive, std::string_view key, std::string_view name) const {
-    auto parts = ParseKeyPath(key);
-    if (!parts || !ValidValueName(name)) return std::nullopt;
+    if (!ValidValueName(name)) return std::nullopt;
     std::lock_guard lock(mutex_);
-    const Node* node = Descend(roots_[hive], *parts, parts->size());
+    const Node* node = FindLocked(hive, key);
     if (!node) return std::nullopt;
     auto it = node->values.find(name);
     if (it == node->values.end()) return std::nullopt;
@@ -547,18 +546,14 @@ class Tree {
   }
 
   bool KeyExists(Hive hive, std::string_view key) const {
-    auto parts = ParseKeyPath(key);
-    if (!parts) return false;
     std::lock_guard lock(mutex_);
-    return Descend(roots_[hive], *parts, parts->size()) != nullptr;
+    return FindLocked(hive, key) != nullptr;
   }
 
   std::vector<std::string> SubkeyNames(Hive hive, std::string_view key) const {
     std::vector<std::string> names;
-    auto parts = ParseKeyPath(key);
-    if (!parts) return names;
     std::lock_guard lock(mutex_);
-    if (const Node* node = Descend(roots_[hive], *parts, parts->size())) {
+    if (const Node* node = FindLocked(hive, key)) {
       for (const auto& [name, child] : node->subkeys) names.push_back(name);
     }
     return names;
@@ -566,10 +561,8 @@ class Tree {
 
   std::vector<std::string> ValueNames(Hive hive, std::string_view key) const {
     std::vector<std::string> names;
-    auto parts = ParseKeyPath(key);
-    if (!parts) return names;
     std::lock_guard lock(mutex_);
-    const Node* node = Descend(roots_[hive], *parts, parts->size());
+    const Node* node = FindLocked(hive, key);
     if (!node) return names;
     std::vector<std::pair<uint64_t, std::string>> order;
     for (const auto& [name, entry] : node->values) order.emplace_back(entry.order, name);
@@ -660,6 +653,19 @@ class Tree {
   }
 
  private:
+  // The key at a path, or none when it is missing or a path the registry cannot hold. The tick reads values
+  // every second, so a read walks the path without making a list of its parts.
+  const Node* FindLocked(Hive hive, std::string_view key) const {
+    const Node* node = &roots_[hive];
+    bool found = VisitKeyPath(key, 0, [&](std::string_view part) {
+      auto it = node->subkeys.find(part);
+      if (it == node->subkeys.end()) return false;
+      node = it->second.get();
+      return true;
+    });
+    return found ? node : nullptr;
+  }
+
   mutable std::mutex mutex_;
   std::array<Node, kHiveCount> roots_;
 };

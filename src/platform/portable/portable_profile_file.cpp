@@ -9,6 +9,10 @@
 
 #include "platform/codepage.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace wlan {
 namespace {
 
@@ -349,6 +353,15 @@ int PortableProfileFile::GetInt(const std::string& path, std::string_view sectio
 }
 
 std::optional<FileStamp> PortableProfileFile::Stamp(const std::string& path) {
+#ifndef _WIN32
+  // The status tick stamps the language file every second: one stat rather than the three the portable calls
+  // below make.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  constexpr int64_t kNanosecondsPerSecond = 1000000000;
+  return FileStamp{static_cast<uint64_t>(info.st_size),
+                   static_cast<int64_t>(info.st_mtim.tv_sec) * kNanosecondsPerSecond + info.st_mtim.tv_nsec};
+#else
   std::error_code error;
   std::filesystem::path file(path);
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
@@ -357,6 +370,7 @@ std::optional<FileStamp> PortableProfileFile::Stamp(const std::string& path) {
   auto modified = std::filesystem::last_write_time(file, error);
   if (error) return std::nullopt;
   return FileStamp{static_cast<uint64_t>(size), static_cast<int64_t>(modified.time_since_epoch().count())};
+#endif
 }
 
 }  // namespace wlan

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/codepage.h"
 #include "platform/registry.h"
 
@@ -28,6 +31,35 @@ TEST(RegValueTest, KeyPathsIgnoreEmptyComponents) {
   EXPECT_TRUE(SplitKeyPath("").empty());
   EXPECT_TRUE(EqualsNoCase("ProfileLink", "PROFILELINK"));
   EXPECT_FALSE(EqualsNoCase("ProfileLink", "ProfileLinks"));
+}
+
+// Long names pass their equal bytes eight at a time: a difference of case, of letter or of length inside or
+// after such a block must order the names as the byte-by-byte comparison does.
+TEST(RegValueTest, NamesCompareCaseFoldedInEveryPosition) {
+  struct Case {
+    std::string_view a, b;
+    int order;
+  };
+  const Case cases[] = {
+      {"", "", 0},
+      {"Software", "SOFTWARE", 0},
+      {"LastSettingStation", "lastsettingSTATION", 0},
+      {"caf\xE9 au lait", "CAF\xC9 AU LAIT", 0},
+      {"aaaaaaaab", "AAAAAAAAC", -1},
+      {"ProfileLinkA", "ProfileLinkB", -1},
+      {"ProfileLink_", "ProfileLinkz", 1},  // '_' sorts after the letters
+      {"abcdefgh", "ABCDEFGHI", -1},
+      {"abcdefghijklmnopq", "ABCDEFGHIJKLMNOP", 1},
+      {"Softwar\xE9", "SOFTWAR\xC9", 0},
+      {"Software_x", "softwarezx", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    EXPECT_EQ(sign(CompareNoCase(c.a, c.b)), c.order);
+    EXPECT_EQ(sign(CompareNoCase(c.b, c.a)), -c.order);
+    EXPECT_EQ(EqualsNoCase(c.a, c.b), c.order == 0);
+  }
 }
 
 TEST(CodepageTest, Utf16ToWindows1252) {
