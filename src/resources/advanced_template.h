@@ -1,8 +1,8 @@
 // The Advanced page (dialog 135): its controls, the labels it sets from the language table and its lists.
 #pragma once
 
-#include "resources/dialog_label.h"
 #include "framework/resources.h"
+#include "resources/dialog_label.h"
 
 namespace wlan {
 

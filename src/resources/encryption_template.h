@@ -2,8 +2,8 @@
 // fills from the string table.
 #pragma once
 
-#include "resources/dialog_label.h"
 #include "framework/resources.h"
+#include "resources/dialog_label.h"
 
 namespace wlan {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/text_lookup.h"
 #include "framework/resources.h"
+#include "platform/text_lookup.h"
 
 namespace wlan {
 

@@ -1,8 +1,8 @@
 // The status page (dialog 133): its controls and the labels it sets from the language table.
 #pragma once
 
-#include "resources/dialog_label.h"
 #include "framework/resources.h"
+#include "resources/dialog_label.h"
 
 namespace wlan {
 

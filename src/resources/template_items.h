@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "resources/dialog_label.h"
 #include "framework/resources.h"
+#include "resources/dialog_label.h"
 
 namespace wlan::templates {
 

@@ -2,9 +2,9 @@
 // the maker's addresses its links open.
 #pragma once
 
+#include "framework/resources.h"
 #include "resources/dialog_label.h"
 #include "resources/product_version.h"
-#include "framework/resources.h"
 
 namespace wlan {
 

@@ -10,9 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/headless/headless_backend.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/portable/memory_registry.h"
 #include "platform/portable/portable_profile_file.h"
-#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/virtual_clock.h"
 #include "resources/program_resources.h"
 #include "sim_control.h"
@@ -20,7 +21,6 @@
 #include "support/counting_ports.h"
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
-#include "framework/headless/headless_backend.h"
 #include "ui/pages/status_page.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 

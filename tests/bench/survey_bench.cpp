@@ -9,9 +9,9 @@
 
 #include "app/app_context.h"
 #include "platform/instance_gate.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/portable/memory_registry.h"
 #include "platform/portable/portable_profile_file.h"
-#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/shell.h"
 #include "platform/virtual_clock.h"
 #ifdef _WIN32
@@ -19,10 +19,10 @@
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/secret_box_win32.h"
 #endif
+#include "framework/headless/headless_backend.h"
 #include "resources/program_resources.h"
 #include "support/scan_builder.h"
 #include "support/temp_dir.h"
-#include "framework/headless/headless_backend.h"
 #include "ui/pages/site_survey_page.h"
 
 namespace wlan {

@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "platform/portable/memory_registry.h"
-#include "platform/shell.h"
 #include "framework/controls.h"
 #include "framework/headless/headless_backend.h"
 #include "framework/property_sheet.h"
 #include "framework/ui.h"
 #include "framework/window_dump.h"
+#include "platform/portable/memory_registry.h"
+#include "platform/shell.h"
 
 namespace wlan::automation {
 namespace {

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "dump.h"
-#include "sim_control_util.h"
 #include "framework/controls.h"
 #include "framework/property_sheet.h"
 #include "framework/window_dump.h"
+#include "sim_control_util.h"
 
 namespace wlan::automation {
 namespace {

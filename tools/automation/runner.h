@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/headless/headless_backend.h"
 #include "platform/instance_gate.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/portable/memory_registry.h"
 #include "platform/portable/portable_profile_file.h"
-#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/shell.h"
 #include "platform/virtual_clock.h"
 #include "script.h"
 #include "sim_library.h"
-#include "framework/headless/headless_backend.h"
 
 namespace wlan::automation {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <span>
 
-#include "platform/ascii_text.h"
 #include "framework/types.h"
+#include "platform/ascii_text.h"
 
 namespace wlan::automation {
 namespace {

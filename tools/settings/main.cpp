@@ -8,9 +8,9 @@
 
 #include "app/language_table.h"
 #include "app/program_config.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/portable/memory_registry.h"
 #include "platform/portable/portable_profile_file.h"
-#include "platform/portable/gcrypt_secret_box.h"
 #include "store/hex_text.h"
 #include "store/profile_store.h"
 

@@ -8,11 +8,11 @@
 #include <limits>
 #include <optional>
 
-#include "platform/ascii_text.h"
 #include "framework/menu.h"
 #include "framework/ui.h"
 #include "framework/window_dump.h"
 #include "framework/wnd.h"
+#include "platform/ascii_text.h"
 
 namespace wlan {
 namespace {

@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/virtual_clock.h"
 #include "framework/backend.h"
 #include "framework/input.h"
+#include "platform/virtual_clock.h"
 
 namespace wlan {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/win32/win32_backend.h"
 #include "platform/command_line_split.h"
 #include "platform/real_clock.h"
 #include "platform/win32/instance_gate_win32.h"
@@ -14,7 +15,6 @@
 #include "platform/win32/shell_win32.h"
 #include "resources/program_resources.h"
 #include "startup/wlan_ui_app.h"
-#include "framework/win32/win32_backend.h"
 
 namespace {
 

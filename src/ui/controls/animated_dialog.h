@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/clock.h"
 #include "framework/dialog.h"
+#include "platform/clock.h"
 
 namespace wlan {
 

@@ -2,8 +2,8 @@
 // at 100 %, about two seconds after it opened. Other windows' timers go on meanwhile.
 #pragma once
 
-#include "resources/progress_template.h"
 #include "framework/dialog.h"
+#include "resources/progress_template.h"
 
 namespace wlan {
 

@@ -1,8 +1,8 @@
 // The tray icon, its callback and its menu.
 #include "adapter/apply.h"
+#include "framework/menu.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_commands.h"
-#include "framework/menu.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 
 namespace wlan {

@@ -1,9 +1,9 @@
 #include "ui/sheet/wlan_ui_sheet.h"
 
 #include "adapter/apply.h"
+#include "framework/menu.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_commands.h"
-#include "framework/menu.h"
 #include "ui/pages/sheet_pages.h"
 #include "ui/sheet/hint_window.h"
 #include "ui/sheet/profile_edit_sheet.h"

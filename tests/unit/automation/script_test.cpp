@@ -2,8 +2,8 @@
 // the rules across lines, and errors with their line numbers.
 #include <gtest/gtest.h>
 
-#include "script.h"
 #include "framework/types.h"
+#include "script.h"
 
 namespace wlan::automation {
 namespace {

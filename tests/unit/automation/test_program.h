@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "runner.h"
-#include "support/sim_libraries.h"
 #include "framework/controls.h"
 #include "framework/menu.h"
 #include "framework/property_sheet.h"
 #include "framework/ui.h"
+#include "runner.h"
+#include "support/sim_libraries.h"
 
 namespace wlan::automation::test_program {
 

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "framework/window_dump.h"
 #include "framework/ui_fixture.h"
+#include "framework/window_dump.h"
 
 namespace wlan::testing_ui {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "framework/window_dump.h"
 #include "framework/ui_fixture.h"
+#include "framework/window_dump.h"
 
 namespace wlan::testing_ui {
 namespace {

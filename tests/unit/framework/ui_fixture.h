@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_clock.h"
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/headless/headless_backend.h"
@@ -15,6 +14,7 @@
 #include "framework/property_sheet.h"
 #include "framework/tree_prop_sheet.h"
 #include "framework/ui.h"
+#include "platform/virtual_clock.h"
 
 namespace wlan::testing_ui {
 

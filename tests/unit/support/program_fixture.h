@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "framework/headless/headless_backend.h"
 #include "platform/instance_gate.h"
+#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/portable/memory_registry.h"
 #include "platform/portable/portable_profile_file.h"
-#include "platform/portable/gcrypt_secret_box.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
 #include "startup/wlan_ui_app.h"
 #include "support/sim_libraries.h"
 #include "support/temp_dir.h"
-#include "framework/headless/headless_backend.h"
 #include "ui/pages/status_page.h"
 #include "ui/sheet/wlan_ui_sheet.h"
 

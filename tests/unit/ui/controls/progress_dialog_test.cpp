@@ -2,11 +2,11 @@
 // while the timers of other windows go on.
 #include <gtest/gtest.h>
 
-#include "resources/program_resources.h"
-#include "ui/controls/progress_dialog.h"
 #include "framework/controls.h"
 #include "framework/headless/headless_backend.h"
 #include "framework/ui.h"
+#include "resources/program_resources.h"
+#include "ui/controls/progress_dialog.h"
 
 namespace wlan {
 namespace {
