@@ -216,17 +216,12 @@ void RestoreLiveValues(AdapterAccess& a, int mode, std::vector<std::pair<std::st
 bool ApplyRecordSetters(AdapterAccess& a, ProfileSettings& r, RecordApplication how) {
   // A value a profile lacks (another tool wrote it) or holds out of range is repaired as the live record's
   // would be, rather than refused by the adapter and the whole profile with it.
-  auto repair = [&](IntegerValue stored_as, int& value) {
-    value = Describe(stored_as).RepairedForApply(a.Mode(), value);
-  };
-  repair(stored::kPowerSaveMode, r.PowerSaveMode);
-  repair(stored::kFragmentationThreshold, r.FragmentationThreshold);
-  repair(stored::kRTSThreshold, r.RTSThreshold);
-  repair(stored::kPreambleMode, r.PreambleMode);
-  repair(stored::kAuthenticationMode, r.AuthenticationMode);
-  repair(stored::kWEPStatus, r.WEPStatus);
-  repair(stored::kChannel, r.Channel);
-  repair(stored::kNetworkType, r.NetworkType);
+  for (IntegerValue value :
+       {stored::kPowerSaveMode, stored::kFragmentationThreshold, stored::kRTSThreshold, stored::kPreambleMode,
+        stored::kAuthenticationMode, stored::kWEPStatus, stored::kChannel, stored::kNetworkType}) {
+    const StoredValue& described = Describe(value);
+    r.*described.integer = described.RepairedForApply(a.Mode(), r.*described.integer);
+  }
   if (ApplyPowerSaveMode(a, r.PowerSaveMode) != 0 ||
       ApplyFragmentationThreshold(a, r.FragmentationThreshold) != 0 ||
       ApplyRTSThreshold(a, r.RTSThreshold) != 0 || ApplyPreambleMode(a, r.PreambleMode) != 0 ||
