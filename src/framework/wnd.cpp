@@ -19,7 +19,7 @@ bool IsMinimizeCommand(int command) {
 }
 
 bool IsRestoreCommand(int command) {
-  return command == kSwShowNormal || command == kSwRestore;
+  return command == kSwShowNormal || command == kSwRestore || command == kSwShowNoActivate;
 }
 
 void FinishCreate(CWnd& wnd, void (*call)(CWnd&)) {
@@ -231,28 +231,28 @@ bool CWnd::ShowWindow(int command) {
   if (!created_) return false;
   bool was_visible = visible_;
   bool show = command != kSwHide;
+  bool minimize = !parent_ && IsMinimizeCommand(command) && !minimized_;
+  bool restore = !parent_ && IsRestoreCommand(command) && minimized_;
+  // The system gives a window restored from its minimised state the focus, whatever the command said.
   if (show)
     shown_without_activation_ =
-        command == kSwShowNa || command == kSwShowNoActivate || command == kSwShowMinNoActive;
-  if (show != visible_) {
+        !restore && (command == kSwShowNa || command == kSwShowNoActivate || command == kSwShowMinNoActive);
+  bool visibility = show != visible_;
+  if (visibility) {
     SendMessage(kWmShowWindow, show ? 1 : 0, 0);
     if (!created_) return was_visible;
     if (!show && ui_->Focus() && (ui_->Focus() == this || ui_->Focus()->IsChildOf(*this)))
       ui_->SetFocus(nullptr);
     visible_ = show;
-    Changed(Change::kVisible);
   }
-  if (!parent_) {
-    if (IsMinimizeCommand(command) && !minimized_) {
-      minimized_ = true;
-      Changed(Change::kVisible);
-      SendMessage(kWmSize, kSizeMinimized, 0);
-    } else if (IsRestoreCommand(command) && minimized_) {
-      minimized_ = false;
-      Changed(Change::kVisible);
-      SendMessage(kWmSize, kSizeRestored,
-                  MakeLParam(static_cast<uint16_t>(rect_.Width()), static_cast<uint16_t>(rect_.Height())));
-    }
+  // One change for both, as the system makes it: a window shown minimised never appears at its normal size.
+  if (minimize || restore) minimized_ = minimize;
+  if (visibility || minimize || restore) Changed(Change::kVisible);
+  if (minimize) {
+    SendMessage(kWmSize, kSizeMinimized, 0);
+  } else if (restore) {
+    SendMessage(kWmSize, kSizeRestored,
+                MakeLParam(static_cast<uint16_t>(rect_.Width()), static_cast<uint16_t>(rect_.Height())));
   }
   return was_visible;
 }

@@ -895,6 +895,12 @@ void Runner::ExpectWindow(const Command& c) {
                                                       : "hidden";
     Fail(c.line, std::string("expected window ") + wanted + ", got " + got);
   }
+  if (c.number) {
+    bool active = main && main->IsWindow() && env_->backend.Foreground() == main->NativeId();
+    if (active != (*c.number == 1))
+      Fail(c.line, std::string("expected the window ") + (*c.number == 1 ? "active" : "inactive") + ", got " +
+                       (active ? "active" : "inactive"));
+  }
 }
 
 void Runner::TakeCalls() {

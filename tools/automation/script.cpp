@@ -665,7 +665,8 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
       {"window",
        {Op::kExpectWindow,
         [](Command& c, Args a, auto) {
-          Count(a, 1, 1, "expect window shown|hidden|minimized");
+          constexpr std::string_view kUsage = "expect window shown|hidden|minimized [active|inactive]";
+          Count(a, 1, 2, kUsage);
           if (IsKeyword(a[0], "shown")) {
             c.mode = Mode::kShown;
           } else if (IsKeyword(a[0], "hidden")) {
@@ -673,7 +674,12 @@ const std::map<std::string, Entry, std::less<>>& Expectations() {
           } else if (IsKeyword(a[0], "minimized")) {
             c.mode = Mode::kMinimized;
           } else {
-            throw LineError{"usage: expect window shown|hidden|minimized"};
+            throw LineError{"usage: " + std::string(kUsage)};
+          }
+          if (a.size() == 2) {
+            if (!IsKeyword(a[1], "active") && !IsKeyword(a[1], "inactive"))
+              throw LineError{"usage: " + std::string(kUsage)};
+            c.number = IsKeyword(a[1], "active") ? 1 : 0;
           }
         }}},
       {"calls",

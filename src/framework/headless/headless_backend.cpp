@@ -694,6 +694,8 @@ CWnd* FirstTabStop(CWnd& wnd) {
 
 void HeadlessBackend::Changed(CWnd& wnd, Change what) {
   ++changes_;
+  // A hidden window is not the foreground one any more; the system passes that to another program's.
+  if (what == Change::kVisible && !wnd.IsWindowVisible() && foreground_ == wnd.NativeId()) foreground_ = 0;
   // Showing a top-level window activates it, as on Windows: it comes to the front and, when no window of the
   // program has the focus, the focus goes to its first control that takes it, or to the window itself.
   if (what != Change::kVisible || wnd.GetParent() || !wnd.IsWindowVisible() || wnd.IsIconic() ||

@@ -191,10 +191,17 @@ LResult CWlanUISheet::OnWndMsg(uint32_t message, WParam wparam, LParam lparam) {
       // The first status tick hides the window so the program starts in the tray; a window shown since (a
       // second start, the tray's Open) was asked for and stays.
       if (wparam != 0 && in_tray_since_start_) ctx_.hide_on_first_tick = false;
+      // A window put in the tray minimised would come back as a button only; a show asks for the window.
+      if (wparam != 0 && IsIconic()) PostMessage(kWmRestoreShown);
       break;
+    case kWmRestoreShown:
+      if (IsWindowVisible() && IsIconic()) ShowWindow(kSwRestore);
+      return 0;
     case kWmSize: {
       LResult result = CTreePropSheet::OnWndMsg(message, wparam, lparam);
-      if (wparam == kSizeMinimized) ShowWindow(kSwHide);
+      // Start-up's own minimise is left to the hide timer: hidden at once, the window would be shown normal
+      // and active when the dialog's creation ends, taking the focus from the user at every start.
+      if (wparam == kSizeMinimized && in_tray_since_start_) ShowWindow(kSwHide);
       return result;
     }
     case kWmSysCommand:

@@ -28,6 +28,8 @@ class CHintWindow;
 // Posted at creation when the adapter library could not be loaded, so the report comes once the window
 // exists.
 inline constexpr uint32_t kWmReportMissingLibrary = kWmUser + 20;
+// Posted when the window is shown while minimised (it was put in the tray so), to bring it back at its size.
+inline constexpr uint32_t kWmRestoreShown = kWmUser + 21;
 inline constexpr uint32_t kTrayIconId = 77;
 inline constexpr uint32_t kHideTimer = 255;
 inline constexpr uint32_t kQuickConnectTimer = 256;

@@ -26,6 +26,8 @@ class RecordingBackend final : public UiBackend {
   void Changed(CWnd& wnd, Change what) override {
     EXPECT_NE(wnd.NativeId(), 0u) << "a change of a window the backend never made";
     changes.push_back({wnd.GetDlgCtrlID(), what});
+    if (what == Change::kVisible && !wnd.GetParent())
+      shown.push_back({wnd.HasVisibleStyle(), wnd.IsIconic()});
     inner_.Changed(wnd, what);
   }
   bool SetTimer(CWnd& wnd, uint32_t id, uint32_t ms) override { return inner_.SetTimer(wnd, id, ms); }
@@ -55,6 +57,8 @@ class RecordingBackend final : public UiBackend {
   std::vector<CWnd*> created;
   std::vector<CWnd*> destroyed;
   std::vector<std::pair<int, Change>> changes;
+  // A top-level window's state at each change of its visibility: shown, minimised.
+  std::vector<std::pair<bool, bool>> shown;
 
  private:
   HeadlessBackend& inner_;
@@ -169,6 +173,30 @@ TEST_F(BackendContractTest, EachChangeNamesItsPart) {
     EXPECT_NE(std::find(recording_.changes.begin(), recording_.changes.end(), each.expected),
               recording_.changes.end());
   }
+}
+
+// A native window follows each reported state at once, so a state between two must never be seen: a window
+// shown minimised that appeared at its normal size first would flash up on the user's screen.
+TEST_F(BackendContractTest, AShowThatMinimisesOrRestoresIsOneChange) {
+  ASSERT_TRUE(dialog_.Create());
+  dialog_.ShowWindow(kSwHide);
+  using States = std::vector<std::pair<bool, bool>>;
+  recording_.shown.clear();
+  dialog_.ShowWindow(kSwShowMinNoActive);
+  EXPECT_EQ(recording_.shown, (States{{true, true}}));
+  EXPECT_NE(backend_.Foreground(), dialog_.NativeId());
+  // Restored, as the system's command does; and a window restored from minimised takes the foreground.
+  recording_.shown.clear();
+  dialog_.ShowWindow(kSwShowNoActivate);
+  EXPECT_EQ(recording_.shown, (States{{true, false}}));
+  EXPECT_EQ(backend_.Foreground(), dialog_.NativeId());
+  recording_.shown.clear();
+  dialog_.ShowWindow(kSwHide);
+  EXPECT_NE(backend_.Foreground(), dialog_.NativeId());
+  dialog_.ShowWindow(kSwMinimize);
+  dialog_.ShowWindow(kSwRestore);
+  EXPECT_EQ(recording_.shown, (States{{false, false}, {true, true}, {true, false}}));
+  EXPECT_EQ(backend_.Foreground(), dialog_.NativeId());
 }
 
 TEST_F(BackendContractTest, WindowsWithoutANativeWindowAreNotReported) {

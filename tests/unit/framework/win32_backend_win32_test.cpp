@@ -916,6 +916,29 @@ TEST_F(Win32BackendTest, TopLevelWindowsAreFoundByCaptionAndShownThroughTheFrame
   dialog.DestroyWindow();
 }
 
+// The program starts minimised without activation: that must not take the foreground (under Wine an
+// activation also loads the input method's COM); a restore from the tray afterwards does, as the headless
+// backend has it.
+TEST_F(Win32BackendTest, AWindowShownMinimisedWithoutActivationTakesTheForegroundOnlyWhenRestored) {
+  DialogTemplate hidden = template_;
+  hidden.hidden = true;
+  CDialog dialog(ui_, hidden);
+  Open(dialog);
+  HWND native = Native(dialog);
+  dialog.ShowWindow(kSwShowMinNoActive);
+  EXPECT_TRUE(IsWindowVisible(native));
+  EXPECT_TRUE(IsIconic(native));
+  EXPECT_NE(GetActiveWindow(), native);
+  dialog.ShowWindow(kSwHide);
+  EXPECT_FALSE(IsWindowVisible(native));
+  EXPECT_TRUE(IsIconic(native));
+  dialog.ShowWindow(kSwShowNoActivate);
+  EXPECT_TRUE(IsWindowVisible(native));
+  EXPECT_FALSE(IsIconic(native));
+  EXPECT_EQ(GetActiveWindow(), native);
+  dialog.DestroyWindow();
+}
+
 TEST_F(Win32BackendTest, ASheetSwitchesPagesFromItsTabsAndEndsWithOk) {
   DialogTemplate first = template_;
   first.id = 901;
