@@ -39,11 +39,9 @@ bool FitsDword(size_t size) {
 // fields), so a digest over it makes any changed byte a rejected value, as in the portable box. It need not
 // be keyed: the plain text itself stays authenticated by DPAPI. The system's provider computes it, so the
 // program carries no hash library of its own.
-std::optional<std::array<uint8_t, kDigestSize>> BlobDigest(std::span<const uint8_t> blob) {
-  if (!FitsDword(blob.size())) return std::nullopt;
-  HCRYPTPROV provider = 0;
-  if (!CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
-    return std::nullopt;
+std::optional<std::array<uint8_t, kDigestSize>> BlobDigest(HCRYPTPROV provider,
+                                                           std::span<const uint8_t> blob) {
+  if (provider == 0 || !FitsDword(blob.size())) return std::nullopt;
   std::optional<std::array<uint8_t, kDigestSize>> result;
   HCRYPTHASH hash = 0;
   if (CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash)) {
@@ -55,7 +53,6 @@ std::optional<std::array<uint8_t, kDigestSize>> BlobDigest(std::span<const uint8
     }
     CryptDestroyHash(hash);
   }
-  CryptReleaseContext(provider, 0);
   return result;
 }
 
@@ -66,6 +63,18 @@ DATA_BLOB MarkerEntropy() {
 }
 
 }  // namespace
+
+DpapiSecretBox::~DpapiSecretBox() {
+  if (provider_ != 0) CryptReleaseContext(static_cast<HCRYPTPROV>(provider_), 0);
+}
+
+uintptr_t DpapiSecretBox::Provider() {
+  std::lock_guard lock(provider_mutex_);
+  HCRYPTPROV provider = 0;
+  if (provider_ == 0 && CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
+    provider_ = provider;
+  return provider_;
+}
 
 std::optional<std::string> DpapiSecretBox::Protect(std::string_view plain) {
   if (!FitsDword(plain.size())) return std::nullopt;
@@ -79,7 +88,7 @@ std::optional<std::string> DpapiSecretBox::Protect(std::string_view plain) {
     return std::nullopt;
   }
   std::vector<uint8_t> payload(out.blob.pbData, out.blob.pbData + out.blob.cbData);
-  auto digest = BlobDigest(payload);
+  auto digest = BlobDigest(static_cast<HCRYPTPROV>(Provider()), payload);
   if (!digest) return std::nullopt;
   payload.insert(payload.end(), digest->begin(), digest->end());
   return std::string(kProtectedMarker) + Base64Encode(payload);
@@ -90,7 +99,7 @@ std::optional<std::string> DpapiSecretBox::Unprotect(std::string_view stored) {
   auto payload = Base64Decode(stored.substr(kProtectedMarker.size()));
   if (!payload || payload->size() <= kDigestSize) return std::nullopt;
   auto blob = std::span<uint8_t>(*payload).first(payload->size() - kDigestSize);
-  auto digest = BlobDigest(blob);
+  auto digest = BlobDigest(static_cast<HCRYPTPROV>(Provider()), blob);
   if (!digest || !std::equal(digest->begin(), digest->end(), payload->end() - kDigestSize)) {
     return std::nullopt;
   }
