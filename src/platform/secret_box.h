@@ -1,6 +1,7 @@
 // Protection of secret texts at rest (keys, passphrases, passwords).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,13 @@ class SecretBox {
   virtual std::optional<std::string> Protect(std::string_view plain) = 0;
   // The plain text of a marked value; nullopt when it was tampered with or protected for someone else.
   virtual std::optional<std::string> Unprotect(std::string_view stored) = 0;
+  // Called now and then (each status tick): lets go of what only protecting and opening need (a system
+  // library and what it loads) once neither was asked for during kSecretIdleReleaseMs; the next use takes
+  // them again. An idle tray program keeps only what its idle work needs.
+  virtual void ReleaseIdle(uint64_t /*now_ms*/) {}
 };
+
+inline constexpr uint64_t kSecretIdleReleaseMs = 30000;
 
 bool IsProtected(std::string_view stored);
 

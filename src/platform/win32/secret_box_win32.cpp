@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/base64.h"
@@ -41,7 +42,7 @@ bool FitsDword(size_t size) {
 // program carries no hash library of its own.
 std::optional<std::array<uint8_t, kDigestSize>> BlobDigest(HCRYPTPROV provider,
                                                            std::span<const uint8_t> blob) {
-  if (provider == 0 || !FitsDword(blob.size())) return std::nullopt;
+  if (!FitsDword(blob.size())) return std::nullopt;
   std::optional<std::array<uint8_t, kDigestSize>> result;
   HCRYPTHASH hash = 0;
   if (CryptCreateHash(provider, CALG_SHA_256, 0, 0, &hash)) {
@@ -62,33 +63,90 @@ DATA_BLOB MarkerEntropy() {
                    reinterpret_cast<BYTE*>(const_cast<char*>(kProtectedMarker.data()))};
 }
 
-}  // namespace
-
-DpapiSecretBox::~DpapiSecretBox() {
-  if (provider_ != 0) CryptReleaseContext(static_cast<HCRYPTPROV>(provider_), 0);
+// From the system folder only: a library of that name beside the program must not be loaded in its place.
+HMODULE LoadSystemLibrary(const char* name) {
+  char folder[MAX_PATH];
+  UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  std::string path(folder, length);
+  path += '\\';
+  path += name;
+  return LoadLibraryA(path.c_str());
 }
 
-uintptr_t DpapiSecretBox::Provider() {
-  std::lock_guard lock(provider_mutex_);
+template <class Function>
+Function* Export(HMODULE library, const char* name) {
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+}  // namespace
+
+// The protection library (and, under Wine, the TLS library it brings) and the digests' provider, held from a
+// use until the box has been idle a while: an idle program keeps none of them. Acquired per use instead, the
+// system loaded and unloaded its provider twice per secret read.
+struct DpapiSecretBox::System {
+  HMODULE library = nullptr;
+  decltype(&CryptProtectData) protect = nullptr;
+  decltype(&CryptUnprotectData) unprotect = nullptr;
   HCRYPTPROV provider = 0;
-  if (provider_ == 0 && CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
-    provider_ = provider;
-  return provider_;
+
+  ~System() {
+    if (provider != 0) CryptReleaseContext(provider, 0);
+    if (library) FreeLibrary(library);
+  }
+};
+
+DpapiSecretBox::DpapiSecretBox() = default;
+DpapiSecretBox::~DpapiSecretBox() = default;
+
+DpapiSecretBox::System* DpapiSecretBox::Acquire() {
+  if (system_) return system_.get();
+  auto system = std::make_unique<System>();
+  system->library = LoadSystemLibrary("crypt32.dll");
+  if (!system->library) return nullptr;
+  system->protect = Export<decltype(CryptProtectData)>(system->library, "CryptProtectData");
+  system->unprotect = Export<decltype(CryptUnprotectData)>(system->library, "CryptUnprotectData");
+  if (!system->protect || !system->unprotect ||
+      !CryptAcquireContextA(&system->provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) {
+    system->provider = 0;
+    return nullptr;
+  }
+  system_ = std::move(system);
+  return system_.get();
+}
+
+bool DpapiSecretBox::Holding() {
+  std::lock_guard lock(mutex_);
+  return system_ != nullptr;
+}
+
+void DpapiSecretBox::ReleaseIdle(uint64_t now_ms) {
+  std::lock_guard lock(mutex_);
+  if (uses_ != uses_seen_ || !system_) {
+    uses_seen_ = uses_;
+    last_active_ms_ = now_ms;
+    return;
+  }
+  if (now_ms - last_active_ms_ >= kSecretIdleReleaseMs) system_.reset();
 }
 
 std::optional<std::string> DpapiSecretBox::Protect(std::string_view plain) {
   if (!FitsDword(plain.size())) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  System* system = Acquire();
+  if (!system) return std::nullopt;
+  ++uses_;
   // Wine refuses a null pointer even for zero bytes.
   char empty = 0;
   DATA_BLOB in{static_cast<DWORD>(plain.size()),
                reinterpret_cast<BYTE*>(const_cast<char*>(plain.empty() ? &empty : plain.data()))};
   DATA_BLOB entropy = MarkerEntropy();
   LocalBlob out;
-  if (!CryptProtectData(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob)) {
+  if (!system->protect(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob)) {
     return std::nullopt;
   }
   std::vector<uint8_t> payload(out.blob.pbData, out.blob.pbData + out.blob.cbData);
-  auto digest = BlobDigest(static_cast<HCRYPTPROV>(Provider()), payload);
+  auto digest = BlobDigest(system->provider, payload);
   if (!digest) return std::nullopt;
   payload.insert(payload.end(), digest->begin(), digest->end());
   return std::string(kProtectedMarker) + Base64Encode(payload);
@@ -98,8 +156,12 @@ std::optional<std::string> DpapiSecretBox::Unprotect(std::string_view stored) {
   if (!IsProtected(stored)) return std::nullopt;
   auto payload = Base64Decode(stored.substr(kProtectedMarker.size()));
   if (!payload || payload->size() <= kDigestSize) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  System* system = Acquire();
+  if (!system) return std::nullopt;
+  ++uses_;
   auto blob = std::span<uint8_t>(*payload).first(payload->size() - kDigestSize);
-  auto digest = BlobDigest(static_cast<HCRYPTPROV>(Provider()), blob);
+  auto digest = BlobDigest(system->provider, blob);
   if (!digest || !std::equal(digest->begin(), digest->end(), payload->end() - kDigestSize)) {
     return std::nullopt;
   }
@@ -107,7 +169,7 @@ std::optional<std::string> DpapiSecretBox::Unprotect(std::string_view stored) {
   DATA_BLOB entropy = MarkerEntropy();
   LocalBlob out;
   out.secret = true;
-  if (!CryptUnprotectData(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob)) {
+  if (!system->unprotect(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob)) {
     return std::nullopt;
   }
   if (out.blob.cbData == 0) return std::string();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "platform/secret_box.h"
@@ -10,23 +11,28 @@ namespace wlan {
 
 class DpapiSecretBox final : public SecretBox {
  public:
-  DpapiSecretBox() = default;
+  DpapiSecretBox();
   ~DpapiSecretBox() override;
   DpapiSecretBox(const DpapiSecretBox&) = delete;
   DpapiSecretBox& operator=(const DpapiSecretBox&) = delete;
 
   std::optional<std::string> Protect(std::string_view plain) override;
   std::optional<std::string> Unprotect(std::string_view stored) override;
+  void ReleaseIdle(uint64_t now_ms) override;
+
+  // Whether the system's protection library is loaded now (for tests).
+  bool Holding();
 
  private:
-  // The provider that computes the blobs' digests, acquired at the first use and kept: acquired per digest,
-  // the system loaded and unloaded its provider library each time (twice per secret read under Wine). Held,
-  // it also keeps that library loaded for DPAPI's own use. 0 when none can be acquired (tried again next
-  // time).
-  uintptr_t Provider();
+  struct System;
+  // Loads the protection library and acquires the digests' provider when they are not held; with mutex_.
+  System* Acquire();
 
-  std::mutex provider_mutex_;  // the window's thread and the supplicant worker both read secrets
-  uintptr_t provider_ = 0;
+  std::mutex mutex_;  // the window's thread and the supplicant worker both read secrets
+  std::unique_ptr<System> system_;
+  uint64_t uses_ = 0;
+  uint64_t uses_seen_ = 0;
+  uint64_t last_active_ms_ = 0;
 };
 
 }  // namespace wlan

@@ -220,6 +220,7 @@ void StatusPoll::PostTray(std::string text, int kind) {
 void StatusPoll::Tick() {
   if (!discovery_) return;
   ctx_.language.Refresh();
+  ctx_.ports.secrets.ReleaseIdle(ctx_.ports.clock.NowMs());
   current_second_ = static_cast<int>(ctx_.ports.clock.UtcSecond() % 60);
 
   if (ctx_.profile.GetProfileInt("", kExitValue, 0) == 1) {

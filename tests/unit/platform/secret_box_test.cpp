@@ -217,6 +217,31 @@ TEST(DpapiSecretBoxTest, PayloadEndsInTheSha256OfTheBlob) {
   gcry_md_hash_buffer(GCRY_MD_SHA256, digest.data(), payload.data(), payload.size() - 32);
   EXPECT_EQ(std::vector<uint8_t>(payload.end() - 32, payload.end()), digest);
 }
+
+// The idle program holds no protection library: the box lets go of it once unused for the idle time, counted
+// from the last look that saw a use, and takes it again for the next use.
+TEST(DpapiSecretBoxTest, LetsGoOfTheSystemLibraryWhenIdleAndTakesItAgain) {
+  DpapiSecretBox box;
+  EXPECT_FALSE(box.Holding());
+  box.ReleaseIdle(0);
+  auto stored = box.Protect("12345678");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(box.Holding());
+  constexpr uint64_t kStart = 5000;
+  box.ReleaseIdle(kStart);  // sees the use
+  box.ReleaseIdle(kStart + kSecretIdleReleaseMs - 1);
+  EXPECT_TRUE(box.Holding());
+  EXPECT_EQ(box.Unprotect(*stored), "12345678");
+  box.ReleaseIdle(kStart + kSecretIdleReleaseMs);  // sees that use: the idle time starts again
+  EXPECT_TRUE(box.Holding());
+  box.ReleaseIdle(kStart + 2 * kSecretIdleReleaseMs - 1);
+  EXPECT_TRUE(box.Holding());
+  box.ReleaseIdle(kStart + 2 * kSecretIdleReleaseMs);
+  EXPECT_FALSE(box.Holding());
+  EXPECT_EQ(box.Unprotect(*stored), "12345678");
+  EXPECT_TRUE(box.Holding());
+  EXPECT_EQ(box.Unprotect(*box.Protect("")), "");
+}
 #endif
 
 // The portable box and its key file.
