@@ -64,6 +64,9 @@ WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_CallLog(char* out, int32_t out_size
  * and the payloads of other OIDs (which may carry key material) appear only as their length. */
 WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_CallLogWithArgs(char* out, int32_t out_size);
 WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_ClearCallLog(void);
+/* Whether calls are logged at all (not at first: the program itself never reads the log, and a log kept for
+ * days would be the stand-in's memory, not the program's). A harness that reads the log turns it on first. */
+WLAN_SIM_EXPORT void WLAN_CDECL DudivoSim_KeepCallLog(int32_t keep);
 /* The driver keys that discovery reads, as REGEDIT4 text for HKEY_LOCAL_MACHINE; returns the length needed.
  */
 WLAN_SIM_EXPORT int32_t WLAN_CDECL DudivoSim_DriverKeysReg(char* out, int32_t out_size);

@@ -299,6 +299,10 @@ void WLAN_CDECL DudivoSim_ClearCallLog(void) {
   World::Instance().ClearCallLog();
 }
 
+void WLAN_CDECL DudivoSim_KeepCallLog(int32_t keep) {
+  World::Instance().KeepCallLog(keep != 0);
+}
+
 int32_t WLAN_CDECL DudivoSim_OtherCall(const char* name, int32_t* value) {
   if (!name) return 0;
   World& world = World::Instance();

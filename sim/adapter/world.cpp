@@ -223,6 +223,12 @@ void World::ClearCallLog() {
   call_log_.clear();
 }
 
+void World::KeepCallLog(bool keep) {
+  std::lock_guard lock(mutex_);
+  keep_call_log_ = keep;
+  if (!keep) call_log_.clear();
+}
+
 std::string World::DriverKeysReg() {
   std::lock_guard lock(mutex_);
   EnsureLoadedLocked();
@@ -344,8 +350,10 @@ void World::ResetAdapter(Adapter& adapter) {
 World::Gate World::Enter(const char* name, std::string args) {
   std::lock_guard lock(mutex_);
   EnsureLoadedLocked();
-  if (call_log_.size() == kMaxCallLog) call_log_.pop_front();
-  call_log_.push_back({name, std::move(args)});
+  if (keep_call_log_) {
+    if (call_log_.size() == kMaxCallLog) call_log_.pop_front();
+    call_log_.push_back({name, std::move(args)});
+  }
   return FaultOf(name);
 }
 

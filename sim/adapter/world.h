@@ -60,6 +60,7 @@ class World {
   // One call a line: its name, and with with_args its arguments after a blank.
   std::string CallLog(bool with_args = false);
   void ClearCallLog();
+  void KeepCallLog(bool keep);
   std::string DriverKeysReg();
 
   // Every export passes here first: the call is logged, and its fault, if any, decided.
@@ -191,6 +192,7 @@ class World {
     const char* name;
     std::string args;
   };
+  bool keep_call_log_ = false;
   std::deque<LoggedCall> call_log_;
   bool loaded_ = false;
   uint32_t next_generation_ = 1;

@@ -460,6 +460,7 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
   uint64_t generation;
   AdapterHandle handle;
   std::optional<wpa::MacAddress> ap_address;
+  bool negotiating = false;
   {
     std::lock_guard lock(state.mutex);
     if (!state.keys_active) {
@@ -468,9 +469,11 @@ int32_t WLAN_CDECL do_key_negotiation_run(Dot1xKeyContext* context) {
     }
     generation = state.key_generation;
     handle = state.key_handle;
-    ap_address = state.negotiation ? std::nullopt : state.ap_address;
+    negotiating = state.negotiation != nullptr;
+    ap_address = state.ap_address;
   }
-  if (!ap_address) {
+  // The access point's address starts a negotiation; a step of one under way needs none.
+  if (!negotiating && !ap_address) {
     // Neither do_eapol_init nor do_eapol_start named the access point: ask the adapter.
     std::array<uint8_t, 6> bssid{};
     if (QueryWL_BSSID(&handle, bssid.data()) == 0) ap_address = bssid;

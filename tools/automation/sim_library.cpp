@@ -27,11 +27,13 @@ std::unique_ptr<SimLibrary> SimLibrary::Open(const std::string& path, std::strin
   Bind(m, lib->set_clock_, "DudivoSim_SetClock", missing);
   Bind(m, lib->call_log_, "DudivoSim_CallLogWithArgs", missing);
   Bind(m, lib->clear_call_log_, "DudivoSim_ClearCallLog", missing);
+  Bind(m, lib->keep_call_log_, "DudivoSim_KeepCallLog", missing);
   Bind(m, lib->driver_keys_, "DudivoSim_DriverKeysReg", missing);
   if (!missing.empty()) {
     error = path + " lacks the control exports " + missing;
     return nullptr;
   }
+  lib->keep_call_log_(1);  // the scripts check what the program asked of the adapter
   return lib;
 }
 

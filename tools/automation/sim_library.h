@@ -39,6 +39,7 @@ class SimLibrary {
   void(WLAN_CDECL* set_clock_)(const WlanSimClock*) = nullptr;
   int32_t(WLAN_CDECL* call_log_)(char*, int32_t) = nullptr;  // with arguments
   void(WLAN_CDECL* clear_call_log_)(void) = nullptr;
+  void(WLAN_CDECL* keep_call_log_)(int32_t) = nullptr;
   int32_t(WLAN_CDECL* driver_keys_)(char*, int32_t) = nullptr;
   WlanSimClock clock_{};
   // Calls of the library's log taken already; the log is cleared once this many were, far below its bound.

@@ -1069,6 +1069,14 @@ TEST_F(SimAdapterTest, TheCallLogNamesEveryExportCallInOrder) {
   EXPECT_STREQ(small, "QueryWL_D");
   control().clear_call_log();
   EXPECT_EQ(CallLog(), "");
+  // Off, as a loaded stand-in starts: nothing is kept, and what was is gone.
+  lib().KV_GetOSVersion();
+  control().keep_call_log(0);
+  lib().QueryWL_DriverVersion(&h);
+  EXPECT_EQ(CallLog(), "");
+  control().keep_call_log(1);
+  lib().QueryWL_DriverVersion(&h);
+  EXPECT_EQ(CallLog(), "QueryWL_DriverVersion\n");
 }
 
 TEST_F(SimAdapterTest, TheCallLogWithArgumentsShowsSettingsButNoKeyMaterial) {

@@ -24,12 +24,14 @@ SimLibraries& LoadedSimLibraries() {
     binder.Bind(libs->control.call_log, "DudivoSim_CallLog");
     binder.Bind(libs->control.call_log_with_args, "DudivoSim_CallLogWithArgs");
     binder.Bind(libs->control.clear_call_log, "DudivoSim_ClearCallLog");
+    binder.Bind(libs->control.keep_call_log, "DudivoSim_KeepCallLog");
     binder.Bind(libs->control.driver_keys, "DudivoSim_DriverKeysReg");
     if (!binder.Complete()) {
       libs->error = "missing control exports: " + binder.Missing();
       libs->adapter.reset();
       return libs;
     }
+    libs->control.keep_call_log(1);  // the tests read what the program asked of the adapter
     libs->dot1x = LoadDot1xLibrary(WLAN_SIM_DOT1X_LIBRARY, libs->error);
     return libs;
   }();

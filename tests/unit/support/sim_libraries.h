@@ -20,6 +20,7 @@ struct SimControl {
   int32_t(WLAN_CDECL* call_log)(char*, int32_t) = nullptr;
   int32_t(WLAN_CDECL* call_log_with_args)(char*, int32_t) = nullptr;
   void(WLAN_CDECL* clear_call_log)(void) = nullptr;
+  void(WLAN_CDECL* keep_call_log)(int32_t) = nullptr;
   int32_t(WLAN_CDECL* driver_keys)(char*, int32_t) = nullptr;
 };
 
