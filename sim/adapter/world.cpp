@@ -13,7 +13,7 @@
 #include "module_path.h"
 #include "platform/ascii_text.h"
 #include "platform/little_endian.h"
-#include "platform/thread_sleep.h"
+#include "platform/machine_time.h"
 #include "security/dot1x_abi.h"
 #include "wpa/wpa_crypto.h"
 
@@ -34,10 +34,8 @@ bool IsExportName(std::string_view name) {
 }
 
 uint64_t RealNowMs() {
-  static const auto start = std::chrono::steady_clock::now();
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-          .count());
+  static const uint64_t start = MachineNowMs();
+  return MachineNowMs() - start;
 }
 
 // Writes a message that starts with its 32-bit payload length. When the buffer is too small only the length

@@ -3,13 +3,12 @@
 #include <chrono>
 #include <random>
 
-#include "platform/thread_sleep.h"
+#include "platform/machine_time.h"
 
 namespace wlan {
 
 uint64_t RealClock::NowMs() {
-  auto since_start = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count());
+  return MachineNowMs();
 }
 
 void RealClock::SleepMs(uint32_t ms) {
