@@ -1,17 +1,20 @@
 // The least a tray utility can cost under a given system: a hidden window and nothing else, or, with the
 // words below, what the program is asked to do while it idles on a connected link, done in the plainest way.
 //
-//   idle_floor.exe [timer] [icon] [worker]
+//   idle_floor.exe [timer] [icon] [worker] [controls]
 //
 //   timer   a 1000 ms window timer whose message does nothing
 //   icon    a notification-area icon, made once like the program's (a 32-bit section and a mask), changed
 //           between two pictures on every timer message (needs timer)
 //   worker  a second thread that wakes every 100 ms and goes back to sleep
+//   controls the common controls library loaded and its classes registered, as a program with a tree, tabs
+//           and lists must (not linked, so that the other words do not pay for it)
 //
 // scripts/measure-idle runs it beside the program (MEASURE_FLOOR) to tell what the system charges for these
 // from what the program adds. It ends when its window is closed or after an hour.
 #include <windows.h>
 // After windows.h, which it needs.
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdint>
@@ -88,6 +91,16 @@ DWORD WINAPI Worker(void*) {
   return 0;
 }
 
+bool LoadCommonControls() {
+  HMODULE library = LoadLibraryA("comctl32.dll");
+  if (!library) return false;
+  using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  auto init = reinterpret_cast<InitFunction>(
+      reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
+  return init && init(&classes);
+}
+
 bool HasWord(const char* line, const char* word) {
   const size_t length = std::strlen(word);
   for (const char* at = std::strstr(line, word); at; at = std::strstr(at + 1, word)) {
@@ -104,6 +117,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR line, int) {
   const bool timer = HasWord(line, "timer");
   g_icon = timer && HasWord(line, "icon");
   const bool worker = HasWord(line, "worker");
+  if (HasWord(line, "controls") && !LoadCommonControls()) return 1;
 
   WNDCLASSA window_class{};
   window_class.lpfnWndProc = WindowProc;
