@@ -12,6 +12,8 @@ class Clock {
   virtual ~Clock() = default;
   // Milliseconds on a monotonic scale.
   virtual uint64_t NowMs() = 0;
+  // The smallest step NowMs moves by: a time shorter than it cannot be told from none.
+  virtual uint32_t StepMs() { return 1; }
   virtual void SleepMs(uint32_t ms) = 0;
   // Seconds since 1970-01-01 UTC.
   virtual int64_t UtcSecond() = 0;

@@ -31,4 +31,12 @@ uint64_t MachineNowMs() {
 #endif
 }
 
+uint32_t MachineTimeStepMs() {
+#ifdef _WIN32
+  return 16;
+#else
+  return 1;
+#endif
+}
+
 }  // namespace wlan

@@ -8,8 +8,10 @@ namespace wlan {
 
 void ThreadSleepMs(uint32_t ms);
 
-// Milliseconds since a fixed point in the past (the system's start under Windows); never goes back. Under
-// Windows it steps by the system's timer period (10 to 16 ms): its users time 100 ms and longer.
+// Milliseconds since a fixed point in the past (the system's start under Windows); never goes back.
 uint64_t MachineNowMs();
+// The step MachineNowMs moves by: under Windows the system timer's period, 15.6 ms unless a program shortens
+// it (the tick count does not follow), so 16.
+uint32_t MachineTimeStepMs();
 
 }  // namespace wlan

@@ -11,6 +11,10 @@ uint64_t RealClock::NowMs() {
   return MachineNowMs();
 }
 
+uint32_t RealClock::StepMs() {
+  return MachineTimeStepMs();
+}
+
 void RealClock::SleepMs(uint32_t ms) {
   ThreadSleepMs(ms);
 }

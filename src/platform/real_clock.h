@@ -8,6 +8,7 @@ namespace wlan {
 class RealClock final : public Clock {
  public:
   uint64_t NowMs() override;
+  uint32_t StepMs() override;
   void SleepMs(uint32_t ms) override;
   int64_t UtcSecond() override;
   uint32_t RandomSeed() override;

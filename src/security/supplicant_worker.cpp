@@ -97,7 +97,11 @@ bool SupplicantWorker::Associated() {
 
 void SupplicantWorker::PaceStep(uint64_t started) {
   const uint64_t elapsed = a_.clock.NowMs() - started;
-  if (elapsed < kMinStepMs) a_.clock.SleepMs(static_cast<uint32_t>(kMinStepMs - elapsed));
+  if (elapsed >= kMinStepMs) return;
+  // A library call that waited the step out itself reads as a few milliseconds short on a clock that moves
+  // in steps; waking up again for that remainder would only add a wake-up a step.
+  const auto rest = static_cast<uint32_t>(kMinStepMs - elapsed);
+  if (rest >= a_.clock.StepMs()) a_.clock.SleepMs(rest);
 }
 
 void SupplicantWorker::Rejoin() {

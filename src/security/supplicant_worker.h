@@ -43,8 +43,8 @@ inline constexpr int kLinkWaits = 50;
 inline constexpr uint32_t kLinkWaitMs = 100;
 inline constexpr int kEapRunCalls = 402;
 // The shortest time one step of the 802.1X library (an EAP run call, a key negotiation step) takes: a step
-// that comes back sooner is waited out, so that no state of the worker's loop retries faster than ten times a
-// second, whatever the library or the adapter answer.
+// that comes back sooner is waited out (to within the clock's step), so that no state of the worker's loop
+// retries much faster than ten times a second, whatever the library or the adapter answer.
 inline constexpr uint32_t kMinStepMs = 100;
 inline constexpr size_t kPmkCacheEntries = 16;
 inline constexpr size_t kAssociationInfoSize = 1000;
@@ -84,7 +84,7 @@ class SupplicantWorker : public SupplicantControl {
                const std::array<uint8_t, 32>& psk);
   void Rejoin();
   bool Associated();
-  // Sleeps what is left of kMinStepMs since started.
+  // Sleeps what is left of kMinStepMs since started, unless that is less than the clock's step.
   void PaceStep(uint64_t started);
   bool PrepareCertificates(const LiveValues& live, bool tls);
   void DiscardPrivateKey();

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/virtual_clock.h"
 #include "store/hex_text.h"
 #include "support/adapter_fixture.h"
 #include "support/fake_dot1x.h"
@@ -33,6 +41,36 @@ std::vector<uint8_t> WpaElement(uint8_t group, uint8_t pairwise) {
   return {0xDD, 22, 0x00, 0x50, 0xF2, 1,        1, 0, 0x00, 0x50, 0xF2, group,
           1,    0,  0x00, 0x50, 0xF2, pairwise, 1, 0, 0x00, 0x50, 0xF2, 2};
 }
+
+// The clock the worker is timed by under Windows, the system's tick count, which moves in 16 ms steps. The
+// worker's own sleeps are recorded; the library's go to the virtual clock beneath.
+class SteppingClock final : public Clock {
+ public:
+  static constexpr uint32_t kStep = 16;
+  explicit SteppingClock(VirtualClock& clock) : clock_(clock) {}
+  uint64_t NowMs() override { return clock_.NowMs() / kStep * kStep; }
+  uint32_t StepMs() override { return kStep; }
+  void SleepMs(uint32_t ms) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      sleeps_.push_back(ms);
+    }
+    clock_.SleepMs(ms);
+  }
+  int64_t UtcSecond() override { return clock_.UtcSecond(); }
+  uint32_t RandomSeed() override { return clock_.RandomSeed(); }
+  std::thread StartThread(std::function<void()> fn) override { return clock_.StartThread(std::move(fn)); }
+  void JoinThread(std::thread& thread) override { clock_.JoinThread(thread); }
+  std::vector<uint32_t> Sleeps() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sleeps_;
+  }
+
+ private:
+  VirtualClock& clock_;
+  std::mutex mutex_;
+  std::vector<uint32_t> sleeps_;
+};
 
 class SupplicantWorkerTest : public test::AdapterFixture {
  protected:
@@ -273,6 +311,33 @@ TEST_F(SupplicantWorkerTest, PmkCacheServesAReturningAccessPoint) {
   auto seventeen = run_with_bssids(17);
   ASSERT_GE(seventeen.size(), 18u);
   EXPECT_EQ(seventeen[17].pmk[0], 0) << "the seventeenth access point emptied the cache";
+}
+
+TEST_F(SupplicantWorkerTest, KeyNegotiationIsPacedToWithinTheClocksStep) {
+  for (const uint32_t library_wait_ms : {100u, 0u}) {
+    SteppingClock clock(clock_);
+    AdapterAccess access{fake_.Table(), handle_, store_, mode_, clock, &supplicant_};
+    test::FakeDot1x dot1x(clock_);
+    dot1x.negotiation_run_ms = library_wait_ms;
+    int steps = 0;
+    dot1x.on_negotiation_run = [&](Dot1xKeyContext&) { ++steps; };
+    SupplicantWorker worker(access, &dot1x.Table(), hooks_);
+    SetLive("AuthenticationMode", "7");
+    SetLive("Dot1xPassphrase", "correct horse");
+    worker.StartSupplicantWorker();
+    clock_.AdvanceBy(2000);
+    worker.StopSupplicantWorker();
+    const std::vector<uint32_t> sleeps = clock.Sleeps();
+    SCOPED_TRACE("the library waits " + std::to_string(library_wait_ms) + " ms a step");
+    // Steps of 100 ms, or of 84 ms at the least where the clock's reading is a step late.
+    EXPECT_GE(steps, 19);
+    EXPECT_LE(steps, 24);
+    // A remainder under the clock's step is not slept: the clock cannot tell it from none.
+    for (uint32_t ms : sleeps) EXPECT_GE(ms, SteppingClock::kStep);
+    if (library_wait_ms == 0) {
+      EXPECT_GE(sleeps.size(), static_cast<size_t>(steps - 1)) << "the worker waits";
+    }
+  }
 }
 
 TEST_F(SupplicantWorkerTest, ZeroConfigurationServiceIsStoppedAndRestarted) {

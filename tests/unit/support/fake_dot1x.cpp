@@ -94,7 +94,7 @@ FakeDot1x::FakeDot1x(Clock& c) : clock(c) {
   t.do_key_negotiation_run = [](Dot1xKeyContext* context) {
     FakeDot1x& fake = Current();
     if (fake.on_negotiation_run) fake.on_negotiation_run(*context);
-    fake.clock.SleepMs(100);
+    fake.clock.SleepMs(fake.negotiation_run_ms);
     return 0;
   };
   t.do_eapol_start = [](const uint8_t*, const uint8_t*) { return Log("do_eapol_start"), 0; };

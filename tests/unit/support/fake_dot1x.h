@@ -31,6 +31,8 @@ class FakeDot1x {
   std::deque<std::vector<uint8_t>> derived_keys;  // one per successful authentication, else zeros
   // Runs on the worker thread inside do_key_negotiation_run, with the context the worker gave.
   std::function<void(Dot1xKeyContext&)> on_negotiation_run;
+  // How long do_key_negotiation_run waits inside, as a library that waits for the access point's frames.
+  uint32_t negotiation_run_ms = 100;
 
   // What the worker handed over, captured at the call.
   Dot1xConfig last_config{};
