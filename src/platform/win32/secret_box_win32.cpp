@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base64.h"
+#include "platform/dynamic_library.h"
 
 namespace wlan {
 namespace {
@@ -64,19 +65,12 @@ DATA_BLOB MarkerEntropy() {
 }
 
 // From the system folder only: a library of that name beside the program must not be loaded in its place.
-HMODULE LoadSystemLibrary(const char* name) {
+std::unique_ptr<DynamicLibrary> OpenSystemLibrary(const char* name) {
   char folder[MAX_PATH];
   UINT length = GetSystemDirectoryA(folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;
-  std::string path(folder, length);
-  path += '\\';
-  path += name;
-  return LoadLibraryA(path.c_str());
-}
-
-template <class Function>
-Function* Export(HMODULE library, const char* name) {
-  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+  std::string error;
+  return DynamicLibrary::Open(std::string(folder, length) + '\\' + name, error);
 }
 
 }  // namespace
@@ -85,14 +79,13 @@ Function* Export(HMODULE library, const char* name) {
 // use until the box has been idle a while: an idle program keeps none of them. Acquired per use instead, the
 // system loaded and unloaded its provider twice per secret read.
 struct DpapiSecretBox::System {
-  HMODULE library = nullptr;
+  std::unique_ptr<DynamicLibrary> library;
   decltype(&CryptProtectData) protect = nullptr;
   decltype(&CryptUnprotectData) unprotect = nullptr;
   HCRYPTPROV provider = 0;
 
   ~System() {
     if (provider != 0) CryptReleaseContext(provider, 0);
-    if (library) FreeLibrary(library);
   }
 };
 
@@ -102,10 +95,12 @@ DpapiSecretBox::~DpapiSecretBox() = default;
 DpapiSecretBox::System* DpapiSecretBox::Acquire() {
   if (system_) return system_.get();
   auto system = std::make_unique<System>();
-  system->library = LoadSystemLibrary("crypt32.dll");
+  system->library = OpenSystemLibrary("crypt32.dll");
   if (!system->library) return nullptr;
-  system->protect = Export<decltype(CryptProtectData)>(system->library, "CryptProtectData");
-  system->unprotect = Export<decltype(CryptUnprotectData)>(system->library, "CryptUnprotectData");
+  system->protect =
+      reinterpret_cast<decltype(&CryptProtectData)>(system->library->Symbol("CryptProtectData"));
+  system->unprotect =
+      reinterpret_cast<decltype(&CryptUnprotectData)>(system->library->Symbol("CryptUnprotectData"));
   if (!system->protect || !system->unprotect ||
       !CryptAcquireContextA(&system->provider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) {
     system->provider = 0;
