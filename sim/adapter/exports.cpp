@@ -19,12 +19,12 @@ WLAN_ADAPTER_EXPORTS(WLAN_DECLARE_EXPORT)
 
 namespace {
 
-// failure is what the export returns when a fault names no value of its own; args is how the call log shows
-// the call's arguments (never a key or a secret in clear).
-template <class Body>
-int32_t Run(const char* name, std::string args, int32_t failure, Body body) {
+// failure is what the export returns when a fault names no value of its own; args makes the text the call
+// log shows of the call's arguments (never a key or a secret in clear).
+template <class Args, class Body>
+int32_t Run(const char* name, Args args, int32_t failure, Body body) {
   World& world = World::Instance();
-  World::Gate gate = world.Enter(name, std::move(args));
+  World::Gate gate = world.Enter(name, args);
   if (gate.delay_ms) world.SleepMs(gate.delay_ms);
   if (gate.fail) return gate.value.value_or(failure);
   return body(world);
@@ -32,7 +32,8 @@ int32_t Run(const char* name, std::string args, int32_t failure, Body body) {
 
 template <class Body>
 int32_t Run(const char* name, int32_t failure, Body body) {
-  return Run(name, std::string(), failure, body);
+  return Run(
+      name, [] { return std::string(); }, failure, body);
 }
 
 std::string Hex(const uint8_t* bytes, size_t count) {
@@ -85,10 +86,11 @@ int32_t CopyOut(const std::string& text, char* out, int32_t out_size) {
 
 }  // namespace
 
-#define WLAN_SETTER(name, setting)                                          \
-  int32_t WLAN_CDECL name(AdapterHandle* h, int32_t value) {                \
-    return Run(#name, std::to_string(value), -1,                            \
-               [&](World& world) { return world.Set(h, setting, value); }); \
+#define WLAN_SETTER(name, setting)                                   \
+  int32_t WLAN_CDECL name(AdapterHandle* h, int32_t value) {         \
+    return Run(                                                      \
+        #name, [&] { return std::to_string(value); }, -1,            \
+        [&](World& world) { return world.Set(h, setting, value); }); \
   }
 #define WLAN_QUERY(name, setting)                                                 \
   int32_t WLAN_CDECL name(AdapterHandle* h) {                                     \
@@ -184,44 +186,61 @@ WLAN_SETTER(SetWLAP_HideSSIDState, Setting::kHideSsid)
 WLAN_SETTER(SetWLAP_FilterMode, Setting::kFilterMode)
 
 int32_t WLAN_CDECL SetWL_SSID(AdapterHandle* h, const uint8_t* ssid, int32_t length) {
-  return Run("SetWL_SSID",
-             Bounded(length, 32, [&] { return QuotedBytes(ssid, length); }) + " " + std::to_string(length),
-             -1, [&](World& world) { return world.SetSsid(h, ssid, length); });
+  return Run(
+      "SetWL_SSID",
+      [&] {
+        return Bounded(length, 32, [&] { return QuotedBytes(ssid, length); }) + " " + std::to_string(length);
+      },
+      -1, [&](World& world) { return world.SetSsid(h, ssid, length); });
 }
 int32_t WLAN_CDECL SetWL_DesiredRate(AdapterHandle* h, const uint8_t* rates) {
-  return Run("SetWL_DesiredRate", Hex(rates, kSupportedRateBytes), -1,
-             [&](World& world) { return world.SetDesiredRates(h, rates); });
+  return Run(
+      "SetWL_DesiredRate", [&] { return Hex(rates, kSupportedRateBytes); }, -1,
+      [&](World& world) { return world.SetDesiredRates(h, rates); });
 }
 int32_t WLAN_CDECL SetWL_WriteKey(AdapterHandle* h, int32_t index, int32_t length_class, int32_t transmit,
                                   const uint8_t* key) {
   // The key itself stays out of the log.
-  return Run("SetWL_WriteKey",
-             std::to_string(index) + " " + std::to_string(length_class) + " " + std::to_string(transmit), -1,
-             [&](World& world) { return world.WriteKey(h, index, length_class, transmit, key); });
+  return Run(
+      "SetWL_WriteKey",
+      [&] {
+        return std::to_string(index) + " " + std::to_string(length_class) + " " + std::to_string(transmit);
+      },
+      -1, [&](World& world) { return world.WriteKey(h, index, length_class, transmit, key); });
 }
 int32_t WLAN_CDECL SetWL_BSSID(AdapterHandle* h, const uint8_t* bssid) {
-  return Run("SetWL_BSSID", Hex(bssid, 6), -1, [&](World& world) { return world.SetBssid(h, bssid); });
+  return Run(
+      "SetWL_BSSID", [&] { return Hex(bssid, 6); }, -1,
+      [&](World& world) { return world.SetBssid(h, bssid); });
 }
 int32_t WLAN_CDECL SetWL_SupportChannel(AdapterHandle* h, const uint8_t* channels, int32_t count) {
-  return Run("SetWL_SupportChannel",
-             std::to_string(count) + " " +
-                 Bounded(count, kSupportChannelBufferSize,
-                         [&] { return Hex(channels, static_cast<size_t>(count)); }),
-             -1, [&](World& world) { return world.SetChannels(h, channels, count); });
+  return Run(
+      "SetWL_SupportChannel",
+      [&] {
+        return std::to_string(count) + " " + Bounded(count, kSupportChannelBufferSize, [&] {
+                 return Hex(channels, static_cast<size_t>(count));
+               });
+      },
+      -1, [&](World& world) { return world.SetChannels(h, channels, count); });
 }
 int32_t WLAN_CDECL SetWLAP_FilterList(AdapterHandle* h, const uint8_t* list, int32_t length) {
-  return Run("SetWLAP_FilterList",
-             std::to_string(length) + " " +
-                 Bounded(length, kMacFilterListSize, [&] { return Hex(list, static_cast<size_t>(length)); }),
-             -1, [&](World& world) { return world.SetFilterList(h, list, length); });
+  return Run(
+      "SetWLAP_FilterList",
+      [&] {
+        return std::to_string(length) + " " +
+               Bounded(length, kMacFilterListSize, [&] { return Hex(list, static_cast<size_t>(length)); });
+      },
+      -1, [&](World& world) { return world.SetFilterList(h, list, length); });
 }
 int32_t WLAN_CDECL SetWL_RegionAndSupportChannel(AdapterHandle* h, int32_t region) {
-  return Run("SetWL_RegionAndSupportChannel", std::to_string(region), -1,
-             [&](World& world) { return world.SetRegionAndChannels(h, region); });
+  return Run(
+      "SetWL_RegionAndSupportChannel", [&] { return std::to_string(region); }, -1,
+      [&](World& world) { return world.SetRegionAndChannels(h, region); });
 }
 int32_t WLAN_CDECL SetWL_KVRadioState(AdapterHandle* h, int32_t on) {
-  return Run("SetWL_KVRadioState", std::to_string(on), -1,
-             [&](World& world) { return world.SetRadio(h, on); });
+  return Run(
+      "SetWL_KVRadioState", [&] { return std::to_string(on); }, -1,
+      [&](World& world) { return world.SetRadio(h, on); });
 }
 WLAN_SETTER(SetWL_KVUseKVXOidState, Setting::kKvxOidMode)
 WLAN_QUERY(QueryWL_KVUseKVXOidState, Setting::kKvxOidMode)
@@ -229,8 +248,9 @@ int32_t WLAN_CDECL QueryWL_CheckWZCStatus(AdapterHandle* h) {
   return Run("QueryWL_CheckWZCStatus", -1, [&](World& world) { return world.WzcControl(h); });
 }
 int32_t WLAN_CDECL SetWL_WZCStatus(AdapterHandle* h, int32_t owner) {
-  return Run("SetWL_WZCStatus", std::to_string(owner), -1,
-             [&](World& world) { return world.SetWzcControl(h, owner); });
+  return Run(
+      "SetWL_WZCStatus", [&] { return std::to_string(owner); }, -1,
+      [&](World& world) { return world.SetWzcControl(h, owner); });
 }
 int32_t WLAN_CDECL KVQueryWZCStatus(void) {
   return Run("KVQueryWZCStatus", -1, [](World& world) { return world.WzcService(); });
@@ -245,16 +265,19 @@ int32_t WLAN_CDECL WL_SiteSurveyStart(AdapterHandle* h) {
   return Run("WL_SiteSurveyStart", -1, [&](World& world) { return world.StartScan(h); });
 }
 int32_t WLAN_CDECL WL_RetrieveSiteSurveyData(AdapterHandle* h, uint8_t* buffer, int32_t length) {
-  return Run("WL_RetrieveSiteSurveyData", std::to_string(length), -1,
-             [&](World& world) { return world.RetrieveScan(h, buffer, length); });
+  return Run(
+      "WL_RetrieveSiteSurveyData", [&] { return std::to_string(length); }, -1,
+      [&](World& world) { return world.RetrieveScan(h, buffer, length); });
 }
 int32_t WLAN_CDECL ReadOid(AdapterHandle* h, uint32_t oid, uint8_t* buffer, int32_t length) {
-  return Run("ReadOid", HexNumber(oid) + " " + std::to_string(length), -1,
-             [&](World& world) { return world.ReadOid(h, oid, buffer, length); });
+  return Run(
+      "ReadOid", [&] { return HexNumber(oid) + " " + std::to_string(length); }, -1,
+      [&](World& world) { return world.ReadOid(h, oid, buffer, length); });
 }
 int32_t WLAN_CDECL WriteOid(AdapterHandle* h, uint32_t oid, const uint8_t* buffer, int32_t length) {
-  return Run("WriteOid", OidPayload(oid, buffer, length), -1,
-             [&](World& world) { return world.WriteOid(h, oid, buffer, length); });
+  return Run(
+      "WriteOid", [&] { return OidPayload(oid, buffer, length); }, -1,
+      [&](World& world) { return world.WriteOid(h, oid, buffer, length); });
 }
 
 // ---------------------------------------------------------------- control interface

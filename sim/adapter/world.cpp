@@ -345,14 +345,9 @@ void World::ResetAdapter(Adapter& adapter) {
 
 // ---------------------------------------------------------------- gate
 
-World::Gate World::Enter(const char* name, std::string args) {
-  std::lock_guard lock(mutex_);
-  EnsureLoadedLocked();
-  if (keep_call_log_) {
-    if (call_log_.size() == kMaxCallLog) call_log_.pop_front();
-    call_log_.push_back({name, std::move(args)});
-  }
-  return FaultOf(name);
+void World::LogCallLocked(const char* name, std::string args) {
+  if (call_log_.size() == kMaxCallLog) call_log_.pop_front();
+  call_log_.push_back({name, std::move(args)});
 }
 
 World::Gate World::EnterOther(const char* name) {

@@ -69,7 +69,15 @@ class World {
     bool fail = false;
     std::optional<int32_t> value;  // the failure value the fault names, else the export's own
   };
-  Gate Enter(const char* name, std::string args = {});
+  // args makes the call's arguments as the log shows them; it is called only while the log is kept, since
+  // formatting them costs more than most calls themselves.
+  template <class Args>
+  Gate Enter(const char* name, Args&& args) {
+    std::lock_guard lock(mutex_);
+    EnsureLoadedLocked();
+    if (keep_call_log_) LogCallLocked(name, args());
+    return FaultOf(name);
+  }
   // The same for an export of the 802.1X stand-in, which is not logged here.
   Gate EnterOther(const char* name);
 
@@ -192,6 +200,7 @@ class World {
     const char* name;
     std::string args;
   };
+  void LogCallLocked(const char* name, std::string args);
   bool keep_call_log_ = false;
   std::deque<LoggedCall> call_log_;
   bool loaded_ = false;
