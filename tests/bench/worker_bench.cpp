@@ -1,0 +1,105 @@
+// The supplicant worker's step once the keys of a WPA2-PSK link are in, on the two stand-in libraries: what
+// an idle connected program spends ten times a second beside its tick. Time goes by a clock whose sleeps
+// return at once, so the worker runs its steps back to back and only their work is measured.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "adapter/apply.h"
+#include "platform/portable/gcrypt_secret_box.h"
+#include "platform/portable/memory_registry.h"
+#include "security/supplicant_worker.h"
+#include "sim_control_util.h"
+#include "support/sim_libraries.h"
+#include "support/temp_dir.h"
+
+namespace wlan {
+namespace {
+
+class InstantClock final : public Clock {
+ public:
+  uint64_t NowMs() override { return now_ms_.load(); }
+  void SleepMs(uint32_t ms) override {
+    now_ms_ += ms;
+    ++sleeps_;
+  }
+  int64_t UtcSecond() override { return 1104537600 + static_cast<int64_t>(now_ms_.load() / 1000); }
+  uint32_t RandomSeed() override { return 1; }
+  std::thread StartThread(std::function<void()> fn) override { return std::thread(std::move(fn)); }
+  void JoinThread(std::thread& thread) override { thread.join(); }
+  uint64_t Sleeps() const { return sleeps_.load(); }
+
+ private:
+  std::atomic<uint64_t> now_ms_{0};
+  std::atomic<uint64_t> sleeps_{0};
+};
+
+void BM_WorkerStepWithKeysIn(benchmark::State& state) {
+  test::SimLibraries& libs = test::LoadedSimLibraries();
+  if (!libs.adapter || !libs.dot1x) {
+    state.SkipWithError(libs.error.c_str());
+    return;
+  }
+  InstantClock clock;
+  WlanSimClock sim_clock = sim::SimClockOf(clock);
+  libs.control.set_clock(&sim_clock);
+  std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/wpa2psk.scenario", std::ios::binary);
+  std::stringstream scenario;
+  scenario << in.rdbuf();
+  char message[256] = {};
+  if (libs.control.load(scenario.str().c_str(), message, sizeof message) != 0) {
+    libs.control.set_clock(nullptr);
+    state.SkipWithError(message);
+    return;
+  }
+
+  test::TempDir dir;
+  MemoryRegistry reg;
+  reg.ImportReg(
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\OSTREL\\WlanUtility\\LastSetting\\Station]\r\n"
+      "\"SSID\"=\"Home\"\r\n\"NetworkType\"=\"1\"\r\n\"AuthenticationMode\"=\"7\"\r\n\"WEPStatus\"=\"6\"\r\n"
+      "\"Dot1xPassphrase\"=\"demo passphrase\"\r\n");
+  AppProfile profile(reg.CurrentUser(), "WlanUtility");
+  GcryptSecretBox secrets(dir.path() / "secret.key");
+  std::atomic<int> mode{kStationMode};
+  ProfileStore store(profile, secrets, mode);
+  AdapterHandle handle{-1};
+  std::strncpy(handle.first_name, "{6A1D4C38-5B3E-4C8A-9E51-2F0A7D3B9C11}", sizeof(handle.first_name) - 1);
+  const AdapterLibrary& lib = libs.adapter->table;
+  AdapterAccess access{lib, handle, store, mode, clock, nullptr};
+  lib.KvOpenAdapter(&handle);
+  ApplyLiveRecord(access);
+  {
+    SupplicantWorker worker(access, &libs.dot1x->table, WorkerHooks{}, WorkerSettings{});
+    worker.StartSupplicantWorker();
+    // The passphrase's key and the 4-way handshake take the first steps; half a minute of steps is past them.
+    constexpr uint64_t kSettleMs = 30'000;
+    while (clock.NowMs() < kSettleMs) std::this_thread::yield();
+    // Frames flow only over a link whose keys are in.
+    uint32_t sent = 0, received = 0;
+    const bool keys_in = lib.GetTxRxFrameCount(&handle, &sent, &received) == 0 && received > 0;
+    const uint64_t sleeps_before = clock.Sleeps(), ms_before = clock.NowMs();
+    for (auto _ : state) {
+      // One sleep a step: the 802.1X library waits out the step's rest itself once the keys are in.
+      const uint64_t next = clock.Sleeps() + 1;
+      while (clock.Sleeps() < next) {
+      }
+    }
+    const uint64_t sleeps = clock.Sleeps() - sleeps_before, ms = clock.NowMs() - ms_before;
+    worker.StopSupplicantWorker();
+    if (!keys_in) state.SkipWithError("the link was not up with its keys after the settling steps");
+    // 100 when the worker sleeps once a step, for the whole of its pacing.
+    state.counters["virtual_ms_per_sleep"] =
+        static_cast<double>(ms) / static_cast<double>(sleeps ? sleeps : 1);
+  }
+  lib.KvCloseAdapter(&handle);
+  libs.control.set_clock(nullptr);
+}
+// The worker runs on a thread of its own while this one waits for its sleeps: its time is the wall's.
+BENCHMARK(BM_WorkerStepWithKeysIn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+}  // namespace wlan
