@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -77,10 +78,13 @@ void BM_WorkerStepWithKeysIn(benchmark::State& state) {
     worker.StartSupplicantWorker();
     // The passphrase's key and the 4-way handshake take the first steps; half a minute of steps is past them.
     constexpr uint64_t kSettleMs = 30'000;
-    while (clock.NowMs() < kSettleMs) std::this_thread::yield();
+    // A worker that ended (no run for the record) sleeps no more: waiting for it would never end.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (clock.NowMs() < kSettleMs && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
     // Frames flow only over a link whose keys are in.
     uint32_t sent = 0, received = 0;
-    const bool keys_in = lib.GetTxRxFrameCount(&handle, &sent, &received) == 0 && received > 0;
+    if (clock.NowMs() < kSettleMs || lib.GetTxRxFrameCount(&handle, &sent, &received) != 0 || received == 0)
+      state.SkipWithError("the link was not up with its keys after the settling steps");
     const uint64_t sleeps_before = clock.Sleeps(), ms_before = clock.NowMs();
     for (auto _ : state) {
       // One sleep a step: the 802.1X library waits out the step's rest itself once the keys are in.
@@ -90,7 +94,6 @@ void BM_WorkerStepWithKeysIn(benchmark::State& state) {
     }
     const uint64_t sleeps = clock.Sleeps() - sleeps_before, ms = clock.NowMs() - ms_before;
     worker.StopSupplicantWorker();
-    if (!keys_in) state.SkipWithError("the link was not up with its keys after the settling steps");
     // 100 when the worker sleeps once a step, for the whole of its pacing.
     state.counters["virtual_ms_per_sleep"] =
         static_cast<double>(ms) / static_cast<double>(sleeps ? sleeps : 1);
