@@ -3,14 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "adapter/apply.h"
 #include "platform/portable/gcrypt_secret_box.h"
 #include "platform/portable/memory_registry.h"
 #include "platform/virtual_clock.h"
 #include "sim_control.h"
+#include "support/sim_libraries.h"
 #include "support/temp_dir.h"
 
 namespace wlan {
@@ -26,11 +25,9 @@ void BM_ApplyLiveRecordOnTheStandIn(benchmark::State& state) {
   int32_t(WLAN_CDECL * load)(const char*, char*, int32_t) = nullptr;
   ExportBinder binder(*library->module);
   binder.Bind(load, "DudivoSim_LoadScenario");
-  std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/wpa2psk.scenario", std::ios::binary);
-  std::stringstream scenario;
-  scenario << in.rdbuf();
   char message[256] = {};
-  if (!binder.Complete() || load(scenario.str().c_str(), message, sizeof message) != 0) {
+  if (!binder.Complete() ||
+      load(test::ScenarioFileText("wpa2psk.scenario").c_str(), message, sizeof message) != 0) {
     state.SkipWithError("the scenario does not load");
     return;
   }

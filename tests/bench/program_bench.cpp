@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "framework/headless/headless_backend.h"
 #include "platform/portable/gcrypt_secret_box.h"
@@ -36,14 +35,8 @@ class World {
     }
     sim_clock_ = sim::SimClockOf(clock_);
     libs_.control.set_clock(&sim_clock_);
-    std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/open.scenario", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    char message[256] = {};
-    if (libs_.control.load(text.str().c_str(), message, sizeof message) != 0) {
-      error_ = message;
-      return;
-    }
+    error_ = test::LoadScenarioFile(libs_.control, "open.scenario");
+    if (!error_.empty()) return;
     std::string keys(64 * 1024, '\0');
     keys.resize(
         static_cast<size_t>(libs_.control.driver_keys(keys.data(), static_cast<int32_t>(keys.size()))));

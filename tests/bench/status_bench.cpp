@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "framework/headless/headless_backend.h"
 #include "platform/portable/gcrypt_secret_box.h"
@@ -60,12 +59,8 @@ void BM_ConnectedStatusTick(benchmark::State& state) {
     std::filesystem::copy_file(std::filesystem::path(WLAN_SIM_SCENARIOS).parent_path() / "demo" / "KVMLu.INI",
                                dir.path() / "program" / name);
   }
-  std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/open.scenario", std::ios::binary);
-  std::stringstream scenario;
-  scenario << in.rdbuf();
-  char message[256] = {};
-  if (libs.control.load(scenario.str().c_str(), message, sizeof message) != 0) {
-    state.SkipWithError(message);
+  if (std::string error = test::LoadScenarioFile(libs.control, "open.scenario"); !error.empty()) {
+    state.SkipWithError(error.c_str());
     libs.control.set_clock(nullptr);
     return;
   }

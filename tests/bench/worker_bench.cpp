@@ -6,8 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "adapter/apply.h"
 #include "platform/portable/gcrypt_secret_box.h"
@@ -47,13 +45,9 @@ void BM_WorkerStepWithKeysIn(benchmark::State& state) {
   InstantClock clock;
   WlanSimClock sim_clock = sim::SimClockOf(clock);
   libs.control.set_clock(&sim_clock);
-  std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/wpa2psk.scenario", std::ios::binary);
-  std::stringstream scenario;
-  scenario << in.rdbuf();
-  char message[256] = {};
-  if (libs.control.load(scenario.str().c_str(), message, sizeof message) != 0) {
+  if (std::string error = test::LoadScenarioFile(libs.control, "wpa2psk.scenario"); !error.empty()) {
     libs.control.set_clock(nullptr);
-    state.SkipWithError(message);
+    state.SkipWithError(error.c_str());
     return;
   }
 

@@ -2,9 +2,6 @@
 // apply, and the supplicant worker bringing a WPA2-PSK link up, all in virtual time.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "adapter/apply.h"
 #include "adapter/discovery.h"
 #include "platform/portable/gcrypt_secret_box.h"
@@ -17,13 +14,6 @@
 
 namespace wlan {
 namespace {
-
-std::string ReadScenario(const std::string& name) {
-  std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class Events : public DiscoveryEvents {
  public:
@@ -106,19 +96,19 @@ class AdapterScenarioTest : public testing::Test {
 };
 
 TEST_F(AdapterScenarioTest, DiscoveryOpensTheMatchingAdapterAndSkipsOthers) {
-  Load(ReadScenario("demo.scenario"));
+  Load(test::ScenarioFileText("demo.scenario"));
   EXPECT_EQ(Discover(), AdapterDiscovery::Result::kOpened);
   EXPECT_TRUE(events_.adapter_found);
   EXPECT_NE(handle_.handle, -1);
   EXPECT_NE(access_.lib.QueryWL_DriverVersion(&handle_), -1);
 
-  Load(ReadScenario("no-match.scenario"));
+  Load(test::ScenarioFileText("no-match.scenario"));
   EXPECT_EQ(Discover(), AdapterDiscovery::Result::kNoMatch);
   EXPECT_TRUE(events_.no_card);
 }
 
 TEST_F(AdapterScenarioTest, PcmciaAdapterOpensAfterTheDelay) {
-  Load(ReadScenario("pcmcia.scenario"));
+  Load(test::ScenarioFileText("pcmcia.scenario"));
   ids_ = {"pcmcia\\dudivo-wlan_card-f1a1", ""};  // the case does not matter
   AdapterDiscovery discovery(access_, state_, reg_.LocalMachine(), ids_, events_);
   ASSERT_EQ(discovery.Discover(), AdapterDiscovery::Result::kPcmciaWait);
@@ -129,7 +119,7 @@ TEST_F(AdapterScenarioTest, PcmciaAdapterOpensAfterTheDelay) {
 }
 
 TEST_F(AdapterScenarioTest, EmptyStationRecordMakesExactlyTheseCalls) {
-  Load(ReadScenario("open.scenario"));
+  Load(test::ScenarioFileText("open.scenario"));
   ASSERT_EQ(Discover(), AdapterDiscovery::Result::kOpened);
   libs_.control.clear_call_log();
   ApplyLiveRecord(access_);
@@ -156,7 +146,7 @@ TEST_F(AdapterScenarioTest, EmptyStationRecordMakesExactlyTheseCalls) {
 }
 
 TEST_F(AdapterScenarioTest, Wpa2PskComesUpThroughTheWorker) {
-  Load(ReadScenario("wpa2psk.scenario"));
+  Load(test::ScenarioFileText("wpa2psk.scenario"));
   ASSERT_EQ(Discover(), AdapterDiscovery::Result::kOpened);
   access_.supplicant = &worker_;
   SetLive("SSID", "Home");
@@ -180,7 +170,7 @@ TEST_F(AdapterScenarioTest, Wpa2PskComesUpThroughTheWorker) {
 }
 
 TEST_F(AdapterScenarioTest, WrongPassphraseCarriesNoTraffic) {
-  Load(ReadScenario("wpa2psk.scenario"));
+  Load(test::ScenarioFileText("wpa2psk.scenario"));
   ASSERT_EQ(Discover(), AdapterDiscovery::Result::kOpened);
   access_.supplicant = &worker_;
   SetLive("SSID", "Home");

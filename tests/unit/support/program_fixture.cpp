@@ -1,7 +1,6 @@
 #include "support/program_fixture.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "resources/program_resources.h"
 #include "sim_control_util.h"
@@ -40,10 +39,7 @@ void ProgramFixture::LoadScenario(const std::string& text) {
 }
 
 void ProgramFixture::LoadScenarioFile(const std::string& name) {
-  std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  LoadScenario(text.str());
+  LoadScenario(ScenarioFileText(name));
 }
 
 void ProgramFixture::WriteProgramFile(const std::string& name, const std::string& text) {

@@ -1,5 +1,8 @@
 #include "support/sim_libraries.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "store/hex_text.h"
 
 namespace wlan::test {
@@ -36,6 +39,19 @@ SimLibraries& LoadedSimLibraries() {
     return libs;
   }();
   return *loaded;
+}
+
+std::string ScenarioFileText(std::string_view name) {
+  std::ifstream in(std::string(WLAN_SIM_SCENARIOS) + "/" + std::string(name), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string LoadScenarioFile(const SimControl& control, std::string_view name) {
+  char message[256] = {};
+  if (control.load(ScenarioFileText(name).c_str(), message, sizeof message) == 0) return {};
+  return message[0] ? message : "the scenario did not load";
 }
 
 }  // namespace wlan::test

@@ -37,4 +37,9 @@ std::vector<uint8_t> HexBytes(std::string_view text);
 // Kept for the whole process: both libraries keep process-wide state, like the program's.
 SimLibraries& LoadedSimLibraries();
 
+// The text of a scenario file of sim/scenarios.
+std::string ScenarioFileText(std::string_view name);
+// Puts that scenario's world in place of the stand-ins' one: empty when it did, else why not.
+std::string LoadScenarioFile(const SimControl& control, std::string_view name);
+
 }  // namespace wlan::test
